@@ -1,0 +1,4 @@
+#include "editor/LayoutFunction.h"
+
+// Placeholder until the graphics layer exists.
+void LayoutFunction::operator()(iplug::igraphics::IGraphics*) const {}
