@@ -1,0 +1,27 @@
+#pragma once
+// The host's main run loop. A plug-in on Linux owns no main loop and no thread of its own:
+// its timers and the editor's display-connection watch are served by the host's loop.
+
+namespace iplug {
+
+class IRunLoop
+{
+public:
+  using Callback = void (*)(void* context);
+
+  virtual ~IRunLoop() = default;
+
+  // Calls cb(context) every intervalMs on the host's main thread; returns an id > 0, or 0 on failure.
+  virtual int AddTimer(int intervalMs, Callback cb, void* context) = 0;
+  virtual void RemoveTimer(int id) = 0;
+
+  // Calls cb(context) on the main thread whenever fd is readable; returns an id > 0, or 0 on failure.
+  virtual int AddFdWatch(int fd, Callback cb, void* context) = 0;
+  virtual void RemoveFdWatch(int id) = 0;
+};
+
+// Installed by the AAX layer from the host's services at start-up; null when no host gave one.
+void SetHostRunLoop(IRunLoop* loop);
+IRunLoop* GetHostRunLoop();
+
+} // namespace iplug
