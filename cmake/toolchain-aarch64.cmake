@@ -27,8 +27,3 @@ set(ENV{PKG_CONFIG_SYSROOT_DIR} "")
 find_program(VARNEL_QEMU_AARCH64 qemu-aarch64 REQUIRED)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${VARNEL_QEMU_AARCH64} -L /usr/${VARNEL_CROSS_TRIPLE})
 
-# Where Debian ships no arm64 GoogleTest, scripts/test-arm64.sh builds it from
-# /usr/src/googletest into this prefix.
-if(DEFINED ENV{VARNEL_CROSS_GTEST_PREFIX})
-  list(APPEND CMAKE_FIND_ROOT_PATH $ENV{VARNEL_CROSS_GTEST_PREFIX})
-endif()
