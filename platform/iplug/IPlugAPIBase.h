@@ -1,0 +1,52 @@
+#pragma once
+// The plug-in as a plug-in format sees it: parameter changes towards the host, the queue of
+// host changes for the editor and the 20 ms timer that drains it and then runs OnIdle.
+
+#include <memory>
+
+#include "platform/iplug/IPlugQueue.h"
+#include "platform/iplug/IPluginBase.h"
+#include "platform/iplug/ParamTuple.h"
+
+namespace iplug {
+
+class Timer;
+
+class IPlugAPIBase : public IPluginBase
+{
+public:
+  static constexpr int kParamChangeQueueSize = 512;
+  static constexpr int kTimerIntervalMs = 20;
+
+  explicit IPlugAPIBase(const Config& config);
+  ~IPlugAPIBase() override;
+
+  // Stores the value, asks the host to follow, then OnParamChange with source kUI.
+  void SendParameterValueFromUI(int paramIdx, double normalizedValue) override;
+  void BeginInformHostOfParamChangeFromUI(int paramIdx) override { BeginInformHostOfParamChange(paramIdx); }
+  void EndInformHostOfParamChangeFromUI(int paramIdx) override { EndInformHostOfParamChange(paramIdx); }
+
+  // Queues a value for the editor (plain value unless normalized); a full queue drops it.
+  // Safe from one producer thread: the host's parameter thread.
+  void SendParameterValueFromAPI(int paramIdx, double value, bool normalized);
+
+  // Runs on the timer after the queued parameter changes reached the editor; nothing by default.
+  virtual void OnIdle() {}
+  // Drains the parameter queue into the editor, then OnIdle.
+  void OnTimer(Timer& timer);
+
+  // Towards the host; the format wrapper implements them. Normalised value.
+  virtual void InformHostOfParamChange(int paramIdx, double normalizedValue)
+  {
+    (void)paramIdx;
+    (void)normalizedValue;
+  }
+  virtual void BeginInformHostOfParamChange(int paramIdx) { (void)paramIdx; }
+  virtual void EndInformHostOfParamChange(int paramIdx) { (void)paramIdx; }
+
+private:
+  IPlugQueue<ParamTuple> mParamChangeFromProcessor{kParamChangeQueueSize};
+  std::unique_ptr<Timer> mTimer; // last member: stops before the queue goes
+};
+
+} // namespace iplug
