@@ -54,8 +54,8 @@ fi
 cd "$(dirname "$0")/.."
 root=$PWD
 jobs=$(nproc)
-native=$root/build
-cross=$root/build-arm64
+native=${VARNEL_NATIVE_BUILD:-$root/build}   # the lead's test.sh has built it already
+cross=${VARNEL_CROSS_BUILD:-$root/build-arm64}
 toolchain=$root/cmake/toolchain-aarch64.cmake
 
 started=$(date +%s)
