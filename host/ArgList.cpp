@@ -1,0 +1,45 @@
+#include "host/ArgList.h"
+
+#include "host/HostError.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+namespace varnel::host {
+
+std::string ArgList::ValueOf(std::string_view option)
+{
+  if (Done())
+    throw UsageError("option " + std::string(option) + " needs a value");
+  return Next();
+}
+
+bool ParseNumber(std::string_view text, double& value)
+{
+  const std::string s(text);
+  if (s.empty() || std::isspace(static_cast<unsigned char>(s.front())))
+    return false;
+  char* end = nullptr;
+  errno = 0;
+  const double v = std::strtod(s.c_str(), &end);
+  if (end != s.c_str() + s.size() || errno == ERANGE || !std::isfinite(v))
+    return false;
+  value = v;
+  return true;
+}
+
+int ParseInt(std::string_view text, int min, int max, std::string_view what)
+{
+  const std::string s(text);
+  char* end = nullptr;
+  errno = 0;
+  const long v = s.empty() ? 0 : std::strtol(s.c_str(), &end, 10);
+  if (s.empty() || end != s.c_str() + s.size() || errno == ERANGE || v < min || v > max)
+    throw UsageError(std::string(what) + " must be a whole number from " + std::to_string(min) +
+                     " to " + std::to_string(max) + ", not \"" + s + "\"");
+  return static_cast<int>(v);
+}
+
+} // namespace varnel::host
