@@ -1,0 +1,30 @@
+#include "plugin/Varnel.h"
+
+#include "editor/GraphicsFactory.h"
+#include "editor/LayoutFunction.h"
+#include "platform/iplug/MakePlug.h"
+#include "platform/wdl/mutex.h"
+#include "plugin/VarnelConfig.h"
+#include "plugin/VarnelParams.h"
+
+Varnel::Varnel(const iplug::InstanceInfo& info) : iplug::IPlugAAX(info, varnel::MakeConfig())
+{
+  varnel::InitParameters(*this);
+  mMakeGraphicsFunc = GraphicsFactory{this};
+  mLayoutFunc = LayoutFunction{};
+}
+
+Varnel::~Varnel() = default;
+
+namespace iplug {
+
+IPlugAAX* MakePlug(const InstanceInfo& info)
+{
+  // One instance at a time is allocated and constructed in the process. The lock is released
+  // on every way out, and a throwing constructor frees the memory again.
+  static WDL_Mutex sCreationMutex;
+  WDL_MutexLock lock(&sCreationMutex);
+  return new Varnel(info);
+}
+
+} // namespace iplug
