@@ -191,3 +191,10 @@ AAX_Result AAX_CEffectParameters::ResetFieldData(AAX_CFieldIndex, void* data, ui
     std::memset(data, 0, size);
   return AAX_SUCCESS;
 }
+
+AAX_Result AAX_CEffectParameters::GetCustomData(AAX_CTypeID, uint32_t, void*, uint32_t* written) const
+{
+  if (written)
+    *written = 0;
+  return AAX_ERROR_UNIMPLEMENTED;
+}

@@ -48,6 +48,8 @@ public:
 
   // Zeroes the block.
   AAX_Result ResetFieldData(AAX_CFieldIndex field, void* data, uint32_t size) const override;
+  // No custom data by default.
+  AAX_Result GetCustomData(AAX_CTypeID blockID, uint32_t size, void* data, uint32_t* written) const override;
 
 protected:
   virtual AAX_Result EffectInit() { return AAX_SUCCESS; }

@@ -57,6 +57,8 @@ enum : AAX_Result
   AAX_ERROR_NULL_OBJECT = -20004,
   AAX_ERROR_INVALID_CHUNK_INDEX = -20006,
   AAX_ERROR_INVALID_CHUNK_ID = -20007,
+  AAX_ERROR_UNIMPLEMENTED = -20011,
+  AAX_ERROR_INVALID_ARGUMENT = -20040,
   AAX_ERROR_UNKNOWN_EXCEPTION = -20042,
 };
 
@@ -275,6 +277,9 @@ public:
   virtual AAX_Result PostReleaseRequest(AAX_CParamID id) = 0;
   // The instance this controller belongs to (the GUI finds its effect through it).
   virtual AAX_IEffectParameters* GetEffectParameters() = 0;
+  // Stem formats of the component the host instantiated (read once, at Initialize).
+  virtual AAX_Result GetInputStemFormat(AAX_EStemFormat* format) const = 0;
+  virtual AAX_Result GetOutputStemFormat(AAX_EStemFormat* format) const = 0;
 
 protected:
   ~AAX_IController() = default;
@@ -327,7 +332,15 @@ public:
 
   // Fills a private-data block of the component before the first render.
   virtual AAX_Result ResetFieldData(AAX_CFieldIndex field, void* data, uint32_t size) const = 0;
+
+  // Extra data the plug-in publishes for the host; unknown blocks answer AAX_ERROR_UNIMPLEMENTED.
+  // kAAX_CustomData_DelegateValues: one double per parameter index, the last value (plain units)
+  // that the framework handed to its editor side for that index (the meter reading for an index
+  // that carries one); needs size >= 8 * count; written = bytes written.
+  virtual AAX_Result GetCustomData(AAX_CTypeID blockID, uint32_t size, void* data, uint32_t* written) const = 0;
 };
+
+constexpr AAX_CTypeID kAAX_CustomData_DelegateValues = AAX_FourCC("dlgv");
 
 // ---- Editor ---------------------------------------------------------------------------------------
 
