@@ -156,7 +156,11 @@ void detector(const std::vector<double>& x)
   d.init(0, 10.0, 100.0, 2.0, 48000.0);
   BitHash h;
   for (double v : x)
-    h.add(d.processWithTimes(v, 1.0 + 40.0 * d.envelope, 30.0 + 400.0 * d.envelope));
+  {
+    d.setAttack(1.0 + 40.0 * d.envelope);
+    d.setRelease(30.0 + 400.0 * d.envelope);
+    h.add(d.process(v));
+  }
   print("vktcomp.varying-times", h);
 }
 
