@@ -1,0 +1,23 @@
+#pragma once
+// Texts and values of a host parameter taken from the framework parameter it stands for:
+// the parameter's shape maps normalised values, its display gives the texts.
+
+#include "platform/aax/AAX_CParameter.h"
+#include "platform/iplug/IParam.h"
+
+namespace iplug {
+
+class AAX_CIPlugTaperDelegate : public AAX_ITaperDelegate
+{
+public:
+  explicit AAX_CIPlugTaperDelegate(const IParam& param) : mParam(param) {}
+
+  std::string ValueToString(double normalized) const override;
+  // A display text ("Oversampling On") or a number in the parameter's units; constrained.
+  bool StringToValue(const char* text, double& normalized) const override;
+
+private:
+  const IParam& mParam;
+};
+
+} // namespace iplug
