@@ -33,6 +33,8 @@ inline constexpr std::array<StateValueInfo, kStateNumValues> kStateValues { {
   { "Oversampling", "" },
 } };
 
+// Parameter indices of the two internal values.
+inline constexpr int kStateMeterIndex = 5;
 inline constexpr int kStateExtSidechainIndex = 6;
 
 inline constexpr size_t StateValueOffset(int index) { return kStateValuesOffset + 8 * static_cast<size_t>(index); }

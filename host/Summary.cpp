@@ -26,8 +26,9 @@ std::string FormatDbfs(double magnitude)
 
 std::string FormatSummary(const RenderSummary& s)
 {
-  char meter[32];
-  std::snprintf(meter, sizeof meter, "%.3f", s.meter);
+  char meter[32] = "n/a";
+  if (s.meter)
+    std::snprintf(meter, sizeof meter, "%.3f", *s.meter);
   return std::to_string(s.frames) + " frames, latency " + std::to_string(s.latency) + " samples, peak in " +
          FormatDbfs(s.peakIn) + ", peak out " + FormatDbfs(s.peakOut) + ", meter " + meter;
 }

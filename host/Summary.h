@@ -4,6 +4,7 @@
 #include "host/AudioBuffer.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace varnel::host {
@@ -14,7 +15,7 @@ struct RenderSummary
   int latency = 0;
   double peakIn = 0.0;  // linear magnitude
   double peakOut = 0.0; // linear magnitude
-  double meter = 0.0;   // last reading the plug-in handed to its editor
+  std::optional<double> meter; // last reading the plug-in handed to its editor, if it tells
 };
 
 double PeakOf(const AudioBuffer& audio);
