@@ -128,6 +128,8 @@ public:
 
   // ---- Frames
   bool IsDirty() const;
+  // The next frame redraws everything, e.g. after the window was uncovered.
+  void SetAllControlsDirty() { mFullRedraw = true; }
   // Draws every control into the back buffer and clears their dirty flags.
   void Draw();
   // The redraw timer's work: animations, then a new frame when anything changed.

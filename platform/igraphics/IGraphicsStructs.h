@@ -149,7 +149,7 @@ struct IMouseMod
 // Keys the value prompt understands; printable input arrives as text.
 enum class EVirtualKey
 {
-  None,
+  Char, // printable input in mText
   Return,
   Escape,
   Backspace,
@@ -162,7 +162,7 @@ enum class EVirtualKey
 
 struct IKeyPress
 {
-  EVirtualKey mKey = EVirtualKey::None;
+  EVirtualKey mKey = EVirtualKey::Char;
   char mText[8] = {}; // UTF-8 of the character typed, empty for keys without one
 };
 

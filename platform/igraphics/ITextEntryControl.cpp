@@ -28,7 +28,7 @@ ITextEntryControl::EResult ITextEntryControl::OnKey(const IKeyPress& key)
     case EVirtualKey::Right: mCaret = mCaret < mStr.size() ? mCaret + 1 : mCaret; break;
     case EVirtualKey::Home: mCaret = 0; break;
     case EVirtualKey::End: mCaret = mStr.size(); break;
-    case EVirtualKey::None:
+    case EVirtualKey::Char:
       // Printable ASCII only: the texts it can form are numbers, labels and display texts.
       for (const char* c = key.mText; *c; ++c)
       {

@@ -1,7 +1,7 @@
 # The graphics layer, built into varnel_platform: Cairo drawing, FreeType text, stb_image
 # decoding, X11 windows and an offscreen view.
 find_package(PkgConfig REQUIRED)
-pkg_check_modules(VARNEL_GRAPHICS_DEPS REQUIRED IMPORTED_TARGET cairo cairo-ft freetype2 x11)
+pkg_check_modules(VARNEL_GRAPHICS_DEPS REQUIRED IMPORTED_TARGET cairo cairo-ft cairo-xlib freetype2 x11)
 
 target_sources(varnel_platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/APIBitmap.cpp
@@ -15,9 +15,11 @@ target_sources(varnel_platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/IGEditorDelegate.cpp
   ${CMAKE_CURRENT_LIST_DIR}/IGraphics.cpp
   ${CMAKE_CURRENT_LIST_DIR}/IGraphicsDrawing.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/IGraphicsLinux.cpp
   ${CMAKE_CURRENT_LIST_DIR}/IGraphicsResources.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ITextEntryControl.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LocateResource.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ValueText.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/X11View.cpp
 )
 target_link_libraries(varnel_platform PUBLIC PkgConfig::VARNEL_GRAPHICS_DEPS ${CMAKE_DL_LIBS})

@@ -1,0 +1,89 @@
+#include "platform/igraphics/IGraphicsLinux.h"
+
+#include <cmath>
+
+#include "platform/igraphics/OffscreenView.h"
+#include "platform/igraphics/X11View.h"
+#include "platform/iplug/IRunLoop.h"
+
+namespace iplug::igraphics {
+
+IGraphicsLinux::IGraphicsLinux(IGEditorDelegate& delegate, int width, int height, int fps, float scale)
+  : IGraphics(delegate, width, height, fps, scale)
+{
+}
+
+IGraphicsLinux::~IGraphicsLinux()
+{
+  // The view and timer must go while this object can still answer their calls.
+  CloseWindow();
+}
+
+int IGraphicsLinux::GetTimerIntervalMs() const
+{
+  return FPS() > 0 ? std::max(1, static_cast<int>(std::lround(1000.0 / FPS()))) : 0;
+}
+
+bool IGraphicsLinux::PlatformOpen(void* parent)
+{
+  if (parent)
+    mView = std::make_unique<X11View>(*this);
+  else
+    mView = std::make_unique<OffscreenView>(mOffscreenScale);
+  const float s = mView->GetScreenScale();
+  if (!mView->Open(parent, static_cast<int>(WindowWidth() * s), static_cast<int>(WindowHeight() * s)))
+  {
+    mView.reset();
+    return false;
+  }
+  IRunLoop* loop = GetHostRunLoop();
+  if (loop && GetTimerIntervalMs() > 0)
+    mTimerId = loop->AddTimer(GetTimerIntervalMs(), &IGraphicsLinux::OnRedrawTimer, this);
+  return true;
+}
+
+void IGraphicsLinux::PlatformClose()
+{
+  if (mTimerId)
+  {
+    if (IRunLoop* loop = GetHostRunLoop())
+      loop->RemoveTimer(mTimerId);
+    mTimerId = 0;
+  }
+  if (mView)
+  {
+    mView->HideCursor(false);
+    mView->Close();
+    mView.reset();
+  }
+}
+
+void IGraphicsLinux::PlatformResize()
+{
+  if (mView)
+    mView->Resize(BackBufferWidth(), BackBufferHeight());
+}
+
+void IGraphicsLinux::PlatformPresent()
+{
+  if (mView)
+    mView->Present(GetBackBuffer());
+}
+
+void IGraphicsLinux::HideMouseCursor(bool hide)
+{
+  IGraphics::HideMouseCursor(hide);
+  if (mView)
+    mView->HideCursor(hide);
+}
+
+void IGraphicsLinux::OnRedrawTimer(void* context)
+{
+  auto* graphics = static_cast<IGraphicsLinux*>(context);
+  // Input read into Xlib's queue while drawing would not wake the descriptor watch.
+  if (graphics->mView)
+    graphics->mView->ProcessEvents();
+  graphics->OnTimer();
+}
+
+} // namespace iplug::igraphics
