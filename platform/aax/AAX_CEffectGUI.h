@@ -24,6 +24,8 @@ public:
   AAX_Result SetViewContainer(AAX_IViewContainer* container) override;
   AAX_Result DeleteViewContainer() override { return SetViewContainer(nullptr); }
   AAX_Result GetViewSize(AAX_Point* size) const override;
+  // No frame by default.
+  AAX_Result GetViewPixels(uint8_t*, int32_t, int32_t, int32_t) const override { return AAX_ERROR_UNIMPLEMENTED; }
 
 protected:
   // Open the editor into the container's window / close it; nothing by default.

@@ -352,7 +352,7 @@ struct AAX_Point
 
 enum AAX_EViewContainer_Type : int32_t
 {
-  AAX_eViewContainer_Type_NULL = 0,
+  AAX_eViewContainer_Type_NULL = 0,        // no window: the editor draws offscreen
   AAX_eViewContainer_Type_X11Window = 4, // GetPtr: the parent Window id, cast through uintptr_t
 };
 
@@ -378,6 +378,11 @@ public:
   virtual AAX_Result SetViewContainer(AAX_IViewContainer* container) = 0;
   virtual AAX_Result DeleteViewContainer() = 0;
   virtual AAX_Result GetViewSize(AAX_Point* size) const = 0;
+  // Draws the open editor and copies its frame, premultiplied ARGB32 in native byte order, into
+  // `height` rows of `stride` bytes. width and height must be the frame's pixel size (the view size
+  // times the screen scale); AAX_ERROR_NULL_OBJECT without an open editor or buffer,
+  // AAX_ERROR_INVALID_ARGUMENT for a size that does not match or stride < 4 * width.
+  virtual AAX_Result GetViewPixels(uint8_t* pixels, int32_t width, int32_t height, int32_t stride) const = 0;
 };
 
 // ---- Entry points ---------------------------------------------------------------------------------

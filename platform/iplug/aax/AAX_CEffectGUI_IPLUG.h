@@ -19,6 +19,7 @@ public:
   // Also keeps the instance alive until Uninitialize.
   AAX_Result Initialize(AAX_IController* controller) override;
   AAX_Result Uninitialize() override;
+  AAX_Result GetViewPixels(uint8_t* pixels, int32_t width, int32_t height, int32_t stride) const override;
 
 protected:
   AAX_Result OpenView(AAX_IViewContainer* container) override;

@@ -293,7 +293,7 @@ void IPlugAAX::SendParameterValueFromDelegate(int paramIdx, double value, bool n
 
 void IPlugAAX::EditorResizeFromUI(int viewWidth, int viewHeight, bool needsPlatformResize)
 {
-  if (mViewContainer)
+  if (mViewContainer && needsPlatformResize)
   {
     AAX_Point size;
     size.horz = static_cast<float>(viewWidth);
