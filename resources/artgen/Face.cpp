@@ -1,4 +1,5 @@
 #include "editor/ControlTable.h"
+#include "plugin/VarnelConfig.h"
 #include "resources/artgen/ArtGeometry.h"
 #include "resources/artgen/Artwork.h"
 #include "resources/artgen/Lettering.h"
@@ -9,8 +10,8 @@
 
 namespace {
 constexpr double kPi = 3.14159265358979323846;
-constexpr double kW = varnel::editor::kEditorWidth;
-constexpr double kH = varnel::editor::kEditorHeight;
+constexpr double kW = varnel::kEditorWidth;
+constexpr double kH = varnel::kEditorHeight;
 
 const TextStyle kKnobLabel{EWeight::kMedium, 10.5, 1.3};
 const TextStyle kSwitchLabel{EWeight::kMedium, 9.5, 1.1};
@@ -124,14 +125,13 @@ void Recess(cairo_t* cr, double x, double y, double w, double h, double r, doubl
 
 const char* KnobLabel(int param)
 {
-  namespace p = varnel::editor::param;
   switch (param)
   {
-    case p::kThreshold: return "THRESHOLD";
-    case p::kCompression: return "COMPRESSION";
-    case p::kOutputGain: return "OUTPUT GAIN";
-    case p::kHPF: return "HPF";
-    case p::kMix: return "MIX";
+    case kThreshold: return "THRESHOLD";
+    case kCompression: return "COMPRESSION";
+    case kOutputGain: return "OUTPUT GAIN";
+    case kHPF: return "HPF";
+    case kMix: return "MIX";
     default: return "";
   }
 }

@@ -1,7 +1,7 @@
 // Draws the editor's artwork into a folder: the background and every filmstrip,
 // each at 1x and as its @2x variant.
 
-#include "editor/ControlTable.h"
+#include "plugin/VarnelConfig.h"
 #include "resources/artgen/ArtGeometry.h"
 #include "resources/artgen/Artwork.h"
 #include "resources/artgen/Canvas.h"
@@ -63,7 +63,7 @@ int main(int argc, char** argv)
     std::function<void(cairo_t*, double)> draw;
   };
   const Piece pieces[] = {
-    {"BG", varnel::editor::kEditorWidth, varnel::editor::kEditorHeight, 1, [&](cairo_t* cr, double) { DrawFace(cr, fonts); }},
+    {"BG", varnel::kEditorWidth, varnel::kEditorHeight, 1, [&](cairo_t* cr, double) { DrawFace(cr, fonts); }},
     {"KNOB", art::kKnobSize, art::kKnobSize, art::kKnobFrames, DrawKnob},
     {"VM", art::kMeterWidth, art::kMeterHeight, 2, [&](cairo_t* cr, double v) { DrawMeterFace(cr, fonts, v > 0.5); }},
     {"NEEDLE", art::kNeedleWidth, art::kNeedleHeight, art::kNeedleFrames, DrawNeedle},
