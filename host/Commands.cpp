@@ -1,5 +1,6 @@
 #include "host/Commands.h"
 
+#include "host/ArgList.h"
 #include "host/HostError.h"
 
 #ifdef VARNEL_HOST_EDITOR_COMMAND
@@ -15,6 +16,21 @@
 namespace varnel::host {
 namespace {
 
+#ifdef VARNEL_HOST_EDITOR_COMMAND
+int EditorEntry(const std::vector<std::string>& args, CommandStreams&)
+{
+  ArgList list(args);
+  return RunEditorCommand(list);
+}
+#endif
+#ifdef VARNEL_HOST_SNAPSHOT_COMMAND
+int SnapshotEntry(const std::vector<std::string>& args, CommandStreams&)
+{
+  ArgList list(args);
+  return RunSnapshotCommand(list);
+}
+#endif
+
 constexpr HostCommand kCommands[] = {
   { "describe", "describe [BUNDLE] [--json]", RunDescribeCommand },
   { "render",
@@ -23,10 +39,10 @@ constexpr HostCommand kCommands[] = {
     RunRenderCommand },
   { "state", "state show FILE", RunStateCommand },
 #ifdef VARNEL_HOST_EDITOR_COMMAND
-  kEditorCommand,
+  { "editor", kEditorUsage, EditorEntry },
 #endif
 #ifdef VARNEL_HOST_SNAPSHOT_COMMAND
-  kSnapshotCommand,
+  { "snapshot", kSnapshotUsage, SnapshotEntry },
 #endif
 };
 
