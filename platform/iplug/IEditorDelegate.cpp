@@ -1,5 +1,7 @@
 #include "platform/iplug/IEditorDelegate.h"
 
+#include <memory>
+
 namespace iplug {
 
 IEditorDelegate::IEditorDelegate(int nParams)
@@ -7,7 +9,11 @@ IEditorDelegate::IEditorDelegate(int nParams)
   try
   {
     for (int i = 0; i < nParams; ++i)
-      mParams.Add(new IParam());
+    {
+      auto param = std::make_unique<IParam>();
+      mParams.Add(param.get());
+      param.release();
+    }
   }
   catch (...)
   {
