@@ -181,3 +181,35 @@ TEST(VarnelState, SaveThenRestoreRoundTrips)
   EXPECT_EQ(target->UnserializeState(chunk, 0), 84);
   EXPECT_EQ(ValuesOf(*target), values);
 }
+
+TEST(VarnelState, EditorFieldsRestoredWhileClosedAreSavedBack)
+{
+  struct Case
+  {
+    int length;
+    int32_t width, height;
+    float scale;
+  };
+  // What a save writes after restoring the first `length` bytes of (718, 271, 1.5, ...).
+  const Case cases[] = {
+    {84, 718, 271, 1.5f}, {12, 718, 271, 1.5f}, {8, 718, 271, 0.0f}, {5, 718, 0, 0.0f}, {0, 0, 0, 0.0f},
+  };
+  for (const Case& c : cases)
+  {
+    auto varnel = MakeVarnel();
+    IByteChunk chunk = StateChunk(718, 271, 1.5f, kDefaults);
+    chunk.Resize(c.length);
+    varnel->UnserializeState(chunk, 0);
+    IByteChunk saved;
+    ASSERT_TRUE(varnel->SerializeState(saved));
+    ASSERT_EQ(saved.Size(), 84);
+    int32_t width = -1, height = -1;
+    float scale = -1.f;
+    saved.Get(&width, 0);
+    saved.Get(&height, 4);
+    saved.Get(&scale, 8);
+    EXPECT_EQ(width, c.width) << "length " << c.length;
+    EXPECT_EQ(height, c.height) << "length " << c.length;
+    EXPECT_EQ(scale, c.scale) << "length " << c.length;
+  }
+}
