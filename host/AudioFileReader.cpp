@@ -43,15 +43,15 @@ AudioBuffer ReadAudioFile(const std::string& path)
   AudioBuffer audio;
   audio.sampleRate = info.samplerate;
   audio.fileFormat = info.format;
-  std::string fault;
-  if (info.channels < 1)
+  std::string fault = CheckWavIntegrity(path);
+  if (!fault.empty())
+    ;
+  else if (info.channels < 1)
     fault = "no channels";
   else if (info.samplerate < 1)
     fault = "invalid sample rate";
   else if (info.frames <= 0 && (info.format & SF_FORMAT_TYPEMASK) != SF_FORMAT_OGG)
     fault = "holds no audio";
-  else
-    fault = CheckWavIntegrity(path);
 
   if (fault.empty())
   {

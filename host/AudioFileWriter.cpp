@@ -6,6 +6,7 @@
 #include <sndfile.h>
 
 #include <algorithm>
+#include <cctype>
 
 namespace varnel::host {
 namespace {
@@ -16,9 +17,13 @@ std::string ContainerName(int format)
 {
   SF_FORMAT_INFO info {};
   info.format = format & SF_FORMAT_TYPEMASK;
-  if (sf_command(nullptr, SFC_GET_FORMAT_INFO, &info, sizeof info) == 0 && info.name)
-    return info.name;
-  return "this";
+  // The extension names a container more briefly than its full title: "FLAC", "WAV".
+  if (sf_command(nullptr, SFC_GET_FORMAT_INFO, &info, sizeof info) != 0 || !info.extension)
+    return "these";
+  std::string name = info.extension;
+  for (char& c : name)
+    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return name;
 }
 
 } // namespace

@@ -101,6 +101,19 @@ std::string FieldText(const FieldDeclaration& f)
   return text + " at field " + std::to_string(f.field);
 }
 
+bool SameDeclaration(const FieldDeclaration& a, const FieldDeclaration& b)
+{
+  return a.kind == b.kind && a.size == b.size && a.midiType == b.midiType && a.name == b.name &&
+         a.stemFormat == b.stemFormat;
+}
+
+// The code's four characters without quotes, for JSON.
+std::string FourCCPlain(uint32_t code)
+{
+  const std::string quoted = FourCCText(code);
+  return quoted.substr(1, quoted.size() - 2);
+}
+
 const char* ProcedureText(AAX_CProcPtrID id)
 {
   switch (id)
@@ -186,8 +199,20 @@ std::string DescriptionText(const DescribedBundle& b)
     for (const auto& [id, value] : c.properties)
       out += "    " + std::to_string(id) + " " + PropertyNameText(id) + " = " + PropertyValueText(id, value) + "\n";
     out += "  fields:\n";
-    for (const auto& f : c.fields)
-      out += "    " + FieldText(f) + "\n";
+    // Runs of identical declarations on neighbouring fields (the unused slots) share a line.
+    for (size_t f = 0; f < c.fields.size();)
+    {
+      size_t last = f;
+      while (last + 1 < c.fields.size() && SameDeclaration(c.fields[last + 1], c.fields[f]) &&
+             c.fields[last + 1].field == c.fields[last].field + 1)
+        ++last;
+      std::string text = FieldText(c.fields[f]);
+      if (last > f)
+        text = text.substr(0, text.rfind(" at field ")) + " at fields " + std::to_string(c.fields[f].field) + "-" +
+               std::to_string(c.fields[last].field);
+      out += "    " + text + "\n";
+      f = last + 1;
+    }
     out += std::string("  render procedure:   ") + (c.renderProc ? "yes" : "none") + "\n";
   }
   for (const auto& p : d.procedures)
@@ -220,9 +245,9 @@ std::string DescriptionJson(const DescribedBundle& b)
     json.Integer("inputStemFormat", static_cast<uint32_t>(c.Property(AAX_eProperty_InputStemFormat)));
     json.Integer("outputStemFormat", static_cast<uint32_t>(c.Property(AAX_eProperty_OutputStemFormat)));
     json.Bool("sideChainInput", c.Declares(FieldDeclaration::Kind::SideChainIn));
-    json.String("nativeTypeID", FourCCText(static_cast<uint32_t>(c.Property(AAX_eProperty_PlugInID_Native))));
+    json.String("nativeTypeID", FourCCPlain(static_cast<uint32_t>(c.Property(AAX_eProperty_PlugInID_Native))));
     if (c.HasProperty(AAX_eProperty_PlugInID_AudioSuite))
-      json.String("audioSuiteTypeID", FourCCText(static_cast<uint32_t>(c.Property(AAX_eProperty_PlugInID_AudioSuite))));
+      json.String("audioSuiteTypeID", FourCCPlain(static_cast<uint32_t>(c.Property(AAX_eProperty_PlugInID_AudioSuite))));
     json.BeginArray("properties");
     for (const auto& [id, value] : c.properties)
     {
