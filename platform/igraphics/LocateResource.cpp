@@ -141,7 +141,8 @@ bool LocateResourceIn(const char* fileName, const char* type, std::string& resul
   {
     if (!bundleResourceFolder.empty())
     {
-      const std::string path = bundleResourceFolder + "/" + stem + "." + wantedType;
+      // The name's own spelling of the extension: it equals the type but for case.
+      const std::string path = bundleResourceFolder + "/" + stem + "." + ext;
       if (IsFile(path))
       {
         result = path;
@@ -152,7 +153,7 @@ bool LocateResourceIn(const char* fileName, const char* type, std::string& resul
     {
       const auto slash = stem.find_last_of('/');
       const std::string base = slash == std::string::npos ? stem : stem.substr(slash + 1);
-      const std::string path = musicFolder + "/" + sharedResourcesSubPath + "/Resources/" + base + "." + wantedType;
+      const std::string path = musicFolder + "/" + sharedResourcesSubPath + "/Resources/" + base + "." + ext;
       if (IsFile(path))
       {
         result = path;
