@@ -187,14 +187,14 @@ TEST_F(ImageSearchTest, DoubleVariantIsPreferredOnADoubleScreen)
 
 TEST_F(ImageSearchTest, FontIsFoundInTheMusicFolder)
 {
-  EXPECT_FALSE(g->LoadFont("Roboto-Regular", "Roboto-Regular.ttf"));
-  const char* roboto = "/usr/share/fonts/truetype/roboto/unhinted/RobotoTTF/Roboto-Regular.ttf";
+  EXPECT_FALSE(g->LoadFont("Music-Roboto", "Roboto-Regular.ttf"));
+  const char* roboto = kSystemRoboto;
   if (!std::filesystem::exists(roboto))
     GTEST_SKIP() << "fonts-roboto-unhinted is not installed";
   std::filesystem::create_directories(std::filesystem::path(Variant("x")).parent_path());
   std::filesystem::copy_file(roboto, Variant("Roboto-Regular.ttf"));
-  EXPECT_TRUE(g->LoadFont("Roboto-Regular", "Roboto-Regular.ttf"));
-  EXPECT_TRUE(g->HasFont("Roboto-Regular"));
+  EXPECT_TRUE(g->LoadFont("Music-Roboto", "Roboto-Regular.ttf"));
+  EXPECT_TRUE(g->HasFont("Music-Roboto"));
   // A file that is no font fails.
   Touch(Variant("Broken.ttf"));
   EXPECT_FALSE(g->LoadFont("Broken", "Broken.ttf"));

@@ -108,6 +108,7 @@ void InstallTestEditor(TestDelegate& delegate, const TestResources& resources, I
     g->EnableMouseOver(true);
     g->EnableMultiTouch(g->PlatformSupportsMultiTouch());
     g->AttachBubbleControl(DEFAULT_TEXT);
+    g->LoadFont("Roboto-Regular", kSystemRoboto);
     g->AttachControl(new IBKnobControl(kKnobX, kKnobY, g->LoadBitmap(resources.knob.c_str(), 91, false, 0), kGain))
       ->SetActionFunction(knobAction);
     g->AttachControl(new IBSwitchControl(kSwitchAX, kSwitchAY, g->LoadBitmap(resources.switchStrip.c_str(), 2, false, 0), kSwitch));

@@ -70,6 +70,9 @@ struct TestResources
   TestResources();
 };
 
+// Debian's fonts-roboto-unhinted; without it texts fall back to the system's sans-serif.
+inline constexpr const char* kSystemRoboto = "/usr/share/fonts/truetype/roboto/unhinted/RobotoTTF/Roboto-Regular.ttf";
+
 inline constexpr uint32_t kBackgroundColor = 0xff203040;
 
 // Positions of the test layout's controls.
