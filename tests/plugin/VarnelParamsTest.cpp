@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
+#include <thread>
 
 #include "plugin/EParams.h"
 #include "tests/plugin/VarnelFixture.h"
@@ -111,4 +113,32 @@ TEST(VarnelMapping, RepeatedChangeFromHostAndEditorGivesTheSameResult)
   varnel->OnParamChange(kOutputGain, iplug::kHost, -1);
   EXPECT_EQ(in.mOutputGain.load(), first);
   EXPECT_EQ(first, std::pow(10.0, 10.0 / 20.0));
+}
+
+// Writers toggling oversampling from two threads while the render side reads: the factor and
+// the latency a reader sees always belong to the same change.
+TEST(VarnelMapping, OversamplingFactorAndLatencyAreSeenTogether)
+{
+  auto varnel = MakeVarnel();
+  VarnelInspector in(*varnel);
+  std::atomic<bool> stop{false};
+  auto writer = [&](double first) {
+    for (int i = 0; i < 20000; ++i)
+    {
+      varnel->GetParam(kOversampling)->Set((i & 1) ? first : 1.0 - first);
+      varnel->OnParamChange(kOversampling);
+    }
+  };
+  std::thread a(writer, 0.0), b(writer, 1.0);
+  std::thread reader([&] {
+    while (!stop.load())
+    {
+      const OversamplingSetting os = in.mOversampling.load(std::memory_order_relaxed);
+      ASSERT_TRUE((os.factor == 2 && os.latency == 64) || (os.factor == 0 && os.latency == 0));
+    }
+  });
+  a.join();
+  b.join();
+  stop = true;
+  reader.join();
 }
