@@ -163,7 +163,7 @@ public:
   virtual iplug::IRunLoop* GetRunLoop() = 0;
 
 protected:
-  ~AAX_IHostServices() = default;
+  virtual ~AAX_IHostServices() = default;
 };
 
 constexpr int32_t AAX_eTracePriorityHost_Normal = 4;
@@ -178,7 +178,7 @@ public:
   virtual AAX_Result AddProperty(AAX_EProperty id, AAX_CPropertyValue value) = 0;
 
 protected:
-  ~AAX_IPropertyMap() = default;
+  virtual ~AAX_IPropertyMap() = default;
 };
 
 struct AAX_SRenderContext;
@@ -203,7 +203,7 @@ public:
   virtual AAX_Result AddProcessProc(AAX_CRenderProc proc, AAX_IPropertyMap* properties) = 0;
 
 protected:
-  ~AAX_IComponentDescriptor() = default;
+  virtual ~AAX_IComponentDescriptor() = default;
 };
 
 // Creation procedures registered with AddProcPtr; each returns one reference or null.
@@ -219,7 +219,7 @@ public:
   virtual AAX_Result AddProcPtr(AAX_CCreateObjectProc proc, AAX_CProcPtrID id) = 0;
 
 protected:
-  ~AAX_IEffectDescriptor() = default;
+  virtual ~AAX_IEffectDescriptor() = default;
 };
 
 class AAX_ICollection
@@ -232,7 +232,7 @@ public:
   virtual AAX_Result SetPackageVersion(uint32_t version) = 0;
 
 protected:
-  ~AAX_ICollection() = default;
+  virtual ~AAX_ICollection() = default;
 };
 
 // ---- Rendering ------------------------------------------------------------------------------------
@@ -282,7 +282,7 @@ public:
   virtual AAX_Result GetOutputStemFormat(AAX_EStemFormat* format) const = 0;
 
 protected:
-  ~AAX_IController() = default;
+  virtual ~AAX_IController() = default;
 };
 
 // A chunk record. The data runs from mData for mSize bytes: allocate
@@ -365,7 +365,7 @@ public:
   virtual AAX_Result SetViewSize(const AAX_Point& size) = 0;
 
 protected:
-  ~AAX_IViewContainer() = default;
+  virtual ~AAX_IViewContainer() = default;
 };
 
 class AAX_IEffectGUI : public IACFUnknown
