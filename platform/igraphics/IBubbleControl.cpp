@@ -131,7 +131,6 @@ void IBubbleControl::Draw(IGraphics& g)
 {
   if (mState == EState::Hidden || mOpacity <= 0.f)
     return;
-  const IBlend blend(EBlend::Default, mOpacity);
   const float radius = 3.f;
   const float half = 0.5f * kArrowSize;
   float x1 = 0, y1 = 0, x2 = 0, y2 = 0, tipX = 0, tipY = 0;
@@ -142,10 +141,13 @@ void IBubbleControl::Draw(IGraphics& g)
     case EArrowDir::Left: x1 = mBox.L; y1 = mAnchorY - half; x2 = mBox.L; y2 = mAnchorY + half; tipX = mRECT.L; tipY = mAnchorY; break;
     case EArrowDir::Right: x1 = mBox.R; y1 = mAnchorY - half; x2 = mBox.R; y2 = mAnchorY + half; tipX = mRECT.R; tipY = mAnchorY; break;
   }
-  g.FillRoundRect(mFrameColor, mBox.GetPadded(1.f), radius + 1.f, &blend);
-  g.FillTriangle(mFrameColor, x1, y1, x2, y2, tipX, tipY, &blend);
-  g.FillRoundRect(mFillColor, mBox, radius, &blend);
-  g.DrawText(mText, mStr.c_str(), mContent, &blend);
+  // One layer, so the frame does not show through the fill while fading.
+  g.BeginGroup();
+  g.FillRoundRect(mFrameColor, mBox.GetPadded(1.f), radius + 1.f);
+  g.FillTriangle(mFrameColor, x1, y1, x2, y2, tipX, tipY);
+  g.FillRoundRect(mFillColor, mBox, radius);
+  g.DrawText(mText, mStr.c_str(), mContent);
+  g.EndGroup(mOpacity);
 }
 
 } // namespace iplug::igraphics

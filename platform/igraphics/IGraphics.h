@@ -123,6 +123,9 @@ public:
   void FillTriangle(const IColor& color, float x1, float y1, float x2, float y2, float x3, float y3,
                     const IBlend* blend = nullptr);
   void DrawText(const IText& text, const char* str, const IRECT& bounds, const IBlend* blend = nullptr);
+  // Draws what comes between the two as one layer at the given opacity.
+  void BeginGroup();
+  void EndGroup(float opacity);
   // The text's extent, as a rectangle at the origin; its width is returned.
   float MeasureText(const IText& text, const char* str, IRECT& bounds);
 

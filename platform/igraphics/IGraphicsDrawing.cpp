@@ -141,6 +141,20 @@ void IGraphics::FillTriangle(const IColor& color, float x1, float y1, float x2, 
   cairo_restore(mContext);
 }
 
+void IGraphics::BeginGroup()
+{
+  if (mContext)
+    cairo_push_group(mContext);
+}
+
+void IGraphics::EndGroup(float opacity)
+{
+  if (!mContext)
+    return;
+  cairo_pop_group_to_source(mContext);
+  cairo_paint_with_alpha(mContext, std::clamp(opacity, 0.f, 1.f));
+}
+
 // Selects the registered face, or the system's sans-serif when the font was not loaded.
 static void SelectFont(cairo_t* cr, const IText& text, const std::map<std::string, FontFace>& fonts)
 {
