@@ -11,7 +11,8 @@ namespace varnel::host {
 
 std::string ArgList::ValueOf(std::string_view option)
 {
-  if (Done())
+  // A following long option means the value was left out.
+  if (Done() || Peek().starts_with("--"))
     throw UsageError("option " + std::string(option) + " needs a value");
   return Next();
 }

@@ -12,6 +12,13 @@
 #include <string>
 
 namespace varnel::host {
+namespace {
+
+// Xlib's default handler ends the process. A window destroyed under the editor (by another
+// client, without the close request a window manager sends) must only end the session.
+int IgnoreXError(Display*, XErrorEvent*) { return 0; }
+
+} // namespace
 
 EditorWindow::EditorWindow(RunLoop& loop, const char* title, int width, int height)
   : mLoop(loop), mWidth(width), mHeight(height)
@@ -22,12 +29,14 @@ EditorWindow::EditorWindow(RunLoop& loop, const char* title, int width, int heig
     const char* name = std::getenv("DISPLAY");
     throw HostError(std::string("cannot open the X display") + (name && *name ? std::string(" ") + name : " (DISPLAY is not set)"));
   }
+  mPreviousErrorHandler = reinterpret_cast<void*>(XSetErrorHandler(IgnoreXError));
   const int screen = DefaultScreen(mDisplay);
   mWindow = XCreateSimpleWindow(mDisplay, RootWindow(mDisplay, screen), 0, 0, static_cast<unsigned>(width),
                                 static_cast<unsigned>(height), 0, BlackPixel(mDisplay, screen),
                                 BlackPixel(mDisplay, screen));
   if (!mWindow)
   {
+    XSetErrorHandler(reinterpret_cast<XErrorHandler>(mPreviousErrorHandler));
     XCloseDisplay(mDisplay);
     throw HostError("cannot create the editor window");
   }
@@ -57,6 +66,7 @@ EditorWindow::~EditorWindow()
   if (!mDestroyed)
     XDestroyWindow(mDisplay, mWindow);
   XCloseDisplay(mDisplay);
+  XSetErrorHandler(reinterpret_cast<XErrorHandler>(mPreviousErrorHandler));
 }
 
 void* EditorWindow::GetPtr() { return reinterpret_cast<void*>(static_cast<uintptr_t>(mWindow)); }

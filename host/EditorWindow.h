@@ -38,6 +38,7 @@ private:
   _XDisplay* mDisplay = nullptr;
   unsigned long mWindow = 0;
   unsigned long mDeleteMessage = 0;
+  void* mPreviousErrorHandler = nullptr;
   int mWatchId = 0;
   int mWidth = 0;
   int mHeight = 0;

@@ -1,0 +1,146 @@
+// In the spirit of a plug-in validator: several instances at once, each created and rendered
+// on a thread of its own while another thread changes its parameters at random and restores
+// random states, the main thread serving every instance's timer. Run under ThreadSanitizer.
+#include "host/PluginInstance.h"
+#include "host/StateChunkLayout.h"
+#include "tests/host/BundleFixture.h"
+
+#include <atomic>
+#include <cmath>
+#include <cstring>
+#include <random>
+#include <thread>
+
+namespace varnel::host::test {
+namespace {
+
+constexpr int kInstances = 4;
+constexpr int kBlocks = 300;
+constexpr int kMaxBlock = 1024;
+
+// A chunk with random editor fields and values around (and a little beyond) each range.
+std::string RandomChunk(std::mt19937& rng)
+{
+  static constexpr double kLow[kStateNumValues] = { -1, 1, -20, 20, 0, 0, 0, 0, 0 };
+  static constexpr double kHigh[kStateNumValues] = { 3, 100, 20, 500, 100, 1, 1, 1, 1 };
+  std::string bytes(kStateChunkSize, '\0');
+  const int32_t width = std::uniform_int_distribution<int32_t>(0, 2000)(rng);
+  const int32_t height = std::uniform_int_distribution<int32_t>(0, 800)(rng);
+  const float scale = std::uniform_real_distribution<float>(0.0f, 3.0f)(rng);
+  std::memcpy(bytes.data(), &width, 4);
+  std::memcpy(bytes.data() + 4, &height, 4);
+  std::memcpy(bytes.data() + 8, &scale, 4);
+  for (int i = 0; i < kStateNumValues; ++i)
+  {
+    const double span = kHigh[i] - kLow[i];
+    PatchStateValue(bytes, i, std::uniform_real_distribution<double>(kLow[i] - 0.1 * span, kHigh[i] + 0.1 * span)(rng));
+  }
+  // Now and then a short chunk, which the plug-in must take as well.
+  if (std::uniform_int_distribution<int>(0, 9)(rng) == 0)
+    bytes.resize(std::uniform_int_distribution<size_t>(0, kStateChunkSize - 1)(rng));
+  return bytes;
+}
+
+struct InstanceRun
+{
+  std::atomic<bool> rendering { true };
+  int64_t nonFinite = 0;
+  int64_t frames = 0;
+  std::string failure;
+};
+
+// The instance's host thread: parameter changes, state saves and restores, and the answers
+// to the plug-in's set requests.
+void ChangeAtRandom(PluginInstance& instance, InstanceRun& run, unsigned seed)
+{
+  std::mt19937 rng(seed);
+  const auto& params = instance.Parameters().Parameters();
+  while (run.rendering.load())
+  {
+    switch (std::uniform_int_distribution<int>(0, 9)(rng))
+    {
+    case 0: instance.SetChunk(RandomChunk(rng)); break;
+    case 1: instance.GetChunk(); break;
+    default:
+    {
+      const auto& p = params[std::uniform_int_distribution<size_t>(0, params.size() - 1)(rng)];
+      instance.SetNormalized(p, std::uniform_real_distribution<double>(0.0, 1.0)(rng));
+    }
+    }
+    instance.Controller().DeliverPendingRequests();
+    std::this_thread::yield();
+  }
+}
+
+void RenderAtRandom(const Bundle& bundle, InstanceRun& run, unsigned seed)
+{
+  try
+  {
+    const int channels = seed % 2 ? 1 : 2;
+    PluginInstance instance(bundle, channels, seed % 3 ? 48000.0f : 44100.0f);
+    std::thread changer(ChangeAtRandom, std::ref(instance), std::ref(run), seed * 7 + 1);
+
+    std::mt19937 rng(seed);
+    std::vector<float> in[2], out[2], side(kMaxBlock);
+    for (int c = 0; c < 2; ++c)
+    {
+      in[c].resize(kMaxBlock);
+      out[c].resize(kMaxBlock);
+    }
+    std::normal_distribution<float> noise(0.0f, 0.3f);
+    for (int b = 0; b < kBlocks; ++b)
+    {
+      // Growing blocks make the framework reset on the render thread.
+      const int n = std::uniform_int_distribution<int>(1, kMaxBlock)(rng);
+      for (int i = 0; i < n; ++i)
+      {
+        for (int c = 0; c < 2; ++c)
+          in[c][i] = noise(rng);
+        side[i] = noise(rng);
+      }
+      const float* ins[2] = { in[0].data(), in[1].data() };
+      float* outs[2] = { out[0].data(), out[1].data() };
+      const bool withSide = b % 3 != 0;
+      instance.Render(ins, outs, withSide ? side.data() : nullptr, n, b % 50 == 49);
+      for (int c = 0; c < channels; ++c)
+        for (int i = 0; i < n; ++i)
+          run.nonFinite += !std::isfinite(out[c][i]);
+      run.frames += n;
+    }
+    run.rendering = false;
+    changer.join();
+  }
+  catch (const std::exception& e)
+  {
+    run.failure = e.what();
+    run.rendering = false;
+  }
+}
+
+using Stress = BundleTest;
+
+TEST_F(Stress, InstancesRenderWhileOtherThreadsChangeParametersAndRestoreStates)
+{
+  std::array<InstanceRun, kInstances> runs;
+  std::atomic<int> done { 0 };
+  std::vector<std::thread> renderers;
+  for (int i = 0; i < kInstances; ++i)
+    renderers.emplace_back([&, i] {
+      RenderAtRandom(*bundle, runs[i], 1000u + static_cast<unsigned>(i));
+      ++done;
+    });
+  // The main thread serves every instance's timer meanwhile, as a host's main loop does.
+  loop.RunUntil([&] { return done.load() == kInstances; }, 2);
+  for (auto& t : renderers)
+    t.join();
+
+  for (const auto& run : runs)
+  {
+    EXPECT_EQ(run.failure, "");
+    EXPECT_EQ(run.nonFinite, 0);
+    EXPECT_GT(run.frames, 0);
+  }
+}
+
+} // namespace
+} // namespace varnel::host::test
