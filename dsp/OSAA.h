@@ -1,8 +1,41 @@
 #pragma once
 
 #include <cmath>
+#include <cstddef>
 
 #include "dsp/DenormalOffset.h"
+
+// Taps of the half-band filter: symmetric, the centre 0.5, every other even tap zero.
+inline constexpr double kHalfBandTaps[129] = {
+  0.0, -0.000005, 0.0, 0.000012, 0.0, -0.000025, 0.0, 0.000045,
+  0.0, -0.000075, 0.0, 0.000118, 0.0, -0.000180, 0.0, 0.000264,
+  0.0, -0.000377, 0.0, 0.000524, 0.0, -0.000713, 0.0, 0.000954,
+  0.0, -0.001255, 0.0, 0.001627, 0.0, -0.002082, 0.0, 0.002635,
+  0.0, -0.003301, 0.0, 0.004099, 0.0, -0.005051, 0.0, 0.006187,
+  0.0, -0.007542, 0.0, 0.009163, 0.0, -0.011119, 0.0, 0.013505,
+  0.0, -0.016470, 0.0, 0.020254, 0.0, -0.025272, 0.0, 0.032309,
+  0.0, -0.043056, 0.0, 0.061915, 0.0, -0.105047, 0.0, 0.317956,
+  0.5, 0.317956, 0.0, -0.105047, 0.0, 0.061915, 0.0, -0.043056,
+  0.0, 0.032309, 0.0, -0.025272, 0.0, 0.020254, 0.0, -0.016470,
+  0.0, 0.013505, 0.0, -0.011119, 0.0, 0.009163, 0.0, -0.007542,
+  0.0, 0.006187, 0.0, -0.005051, 0.0, 0.004099, 0.0, -0.003301,
+  0.0, 0.002635, 0.0, -0.002082, 0.0, 0.001627, 0.0, -0.001255,
+  0.0, 0.000954, 0.0, -0.000713, 0.0, 0.000524, 0.0, -0.000377,
+  0.0, 0.000264, 0.0, -0.000180, 0.0, 0.000118, 0.0, -0.000075,
+  0.0, 0.000045, 0.0, -0.000025, 0.0, 0.000012, 0.0, -0.000005,
+  0.0,
+};
+
+// The odd-tap part of the running sum when every odd-distance value is the
+// bare offset -d, as in a zero-stuffed stream right after a call with a sample.
+constexpr double halfBandOffsetsOddSum(double d)
+{
+  const double pair = -d + -d;
+  double sum = pair * kHalfBandTaps[1];
+  for (int k = 3; k < 64; k += 2)
+    sum = sum + pair * kHalfBandTaps[k];
+  return sum;
+}
 
 // 129-tap linear-phase half-band FIR of the 2x oversampling: one sample in,
 // one filtered sample out per call, with a delay of 64 calls.
@@ -10,81 +43,134 @@ class OSAA
 {
 public:
   static constexpr int kTaps = 129;
-
-  // Symmetric taps; the centre is 0.5 and every other even tap is zero.
-  static constexpr double coefficients[kTaps] = {
-    0.0, -0.000005, 0.0, 0.000012, 0.0, -0.000025, 0.0, 0.000045,
-    0.0, -0.000075, 0.0, 0.000118, 0.0, -0.000180, 0.0, 0.000264,
-    0.0, -0.000377, 0.0, 0.000524, 0.0, -0.000713, 0.0, 0.000954,
-    0.0, -0.001255, 0.0, 0.001627, 0.0, -0.002082, 0.0, 0.002635,
-    0.0, -0.003301, 0.0, 0.004099, 0.0, -0.005051, 0.0, 0.006187,
-    0.0, -0.007542, 0.0, 0.009163, 0.0, -0.011119, 0.0, 0.013505,
-    0.0, -0.016470, 0.0, 0.020254, 0.0, -0.025272, 0.0, 0.032309,
-    0.0, -0.043056, 0.0, 0.061915, 0.0, -0.105047, 0.0, 0.317956,
-    0.5, 0.317956, 0.0, -0.105047, 0.0, 0.061915, 0.0, -0.043056,
-    0.0, 0.032309, 0.0, -0.025272, 0.0, 0.020254, 0.0, -0.016470,
-    0.0, 0.013505, 0.0, -0.011119, 0.0, 0.009163, 0.0, -0.007542,
-    0.0, 0.006187, 0.0, -0.005051, 0.0, 0.004099, 0.0, -0.003301,
-    0.0, 0.002635, 0.0, -0.002082, 0.0, 0.001627, 0.0, -0.001255,
-    0.0, 0.000954, 0.0, -0.000713, 0.0, 0.000524, 0.0, -0.000377,
-    0.0, 0.000264, 0.0, -0.000180, 0.0, 0.000118, 0.0, -0.000075,
-    0.0, 0.000045, 0.0, -0.000025, 0.0, 0.000012, 0.0, -0.000005,
-    0.0,
-  };
+  static constexpr const double (&coefficients)[kTaps] = kHalfBandTaps;
 
   // Adds this call's offset to x, forms the sum of the 65 symmetric terms
   // in increasing tap order as one running sum, and removes the offset again.
   double process(double x)
   {
-    denormalOffset = -denormalOffset;
-    pos = pos == 0 ? kTaps - 1 : pos - 1;
-    const double v = x + denormalOffset;
-    suspects += isSuspect(v) - isSuspect(ring[pos]);
-    ring[pos] = v;
-    ring[pos + kTaps] = v;
-    const double* h = ring + pos;
-    const double* c = coefficients;
-
-    double sum;
-    if (suspects == 0 && denormalOffset != 0.0)
-    {
-      // With every pair sum finite the zero taps add only signed zeros, which
-      // leave a non-zero sum as it is; a zero sum loses its sign in the
-      // subtraction of the (non-zero) offset. So they may be left out.
-      sum = (h[1] + h[127]) * c[1];
-#pragma GCC unroll 32
-      for (int k = 3; k < 64; k += 2)
-        sum = sum + (h[k] + h[128 - k]) * c[k];
-    }
-    else
-    {
-      // A non-finite or huge value is in the window: the zero taps may turn
-      // it into NaN, so every term takes part.
-      sum = (h[0] + h[128]) * c[0];
-      for (int k = 1; k < 64; ++k)
-        sum = sum + (h[k] + h[128 - k]) * c[k];
-    }
-    sum = sum + h[64] * c[64];
-    return sum - denormalOffset;
+    push(x);
+    return output();
   }
 
-  // Zeros the history; the offset keeps alternating from where it was.
+  // The first half of process(): flips the offset and stores x plus the
+  // offset as the newest value. For a call whose result is not needed.
+  void push(double x)
+  {
+    offset = -offset;
+    const double d = offset;
+    pos = pos == 0 ? kTaps - 1 : pos - 1;
+    const double v = x + d;
+    const double dropped = ring[pos]; // stored 129 calls ago, with the offset -d
+    suspects += isSuspect(v) - isSuspect(dropped);
+    nonOffsets[signClass(d)] += v != d;
+    nonOffsets[signClass(-d)] -= dropped != -d;
+    ring[pos] = v;
+    ring[pos + kTaps] = v;
+  }
+
+  // The second half of process(): the result for the values stored so far.
+  double output() const
+  {
+    const double* h = ring + pos;
+    double sum;
+    if (suspects != 0)
+      sum = allTermsSum(h);
+    else if (nonOffsets[signClass(-offset)] == 0)
+      sum = kOffsetsOddSum[signClass(offset)];
+    else
+      sum = oddTermsSum(h);
+    sum = sum + h[64] * coefficients[64];
+    return sum - offset;
+  }
+
+  // output() of four filters at once: their running sums are independent,
+  // so forming them side by side lets the additions of all four overlap.
+  static void outputs(const OSAA& f0, const OSAA& f1, const OSAA& f2, const OSAA& f3, double (&results)[4])
+  {
+    if ((f0.suspects | f1.suspects | f2.suspects | f3.suspects) != 0)
+    {
+      results[0] = f0.output();
+      results[1] = f1.output();
+      results[2] = f2.output();
+      results[3] = f3.output();
+      return;
+    }
+    const double* h0 = f0.ring + f0.pos;
+    const double* h1 = f1.ring + f1.pos;
+    const double* h2 = f2.ring + f2.pos;
+    const double* h3 = f3.ring + f3.pos;
+    const double* c = coefficients;
+    double s0 = (h0[1] + h0[127]) * c[1];
+    double s1 = (h1[1] + h1[127]) * c[1];
+    double s2 = (h2[1] + h2[127]) * c[1];
+    double s3 = (h3[1] + h3[127]) * c[1];
+#pragma GCC unroll 32
+    for (int k = 3; k < 64; k += 2)
+    {
+      s0 = s0 + (h0[k] + h0[128 - k]) * c[k];
+      s1 = s1 + (h1[k] + h1[128 - k]) * c[k];
+      s2 = s2 + (h2[k] + h2[128 - k]) * c[k];
+      s3 = s3 + (h3[k] + h3[128 - k]) * c[k];
+    }
+    results[0] = (s0 + h0[64] * c[64]) - f0.offset;
+    results[1] = (s1 + h1[64] * c[64]) - f1.offset;
+    results[2] = (s2 + h2[64] * c[64]) - f2.offset;
+    results[3] = (s3 + h3[64] * c[64]) - f3.offset;
+  }
+
+  // The effect's reset: zeros the history; the offset keeps alternating
+  // from where it was.
   void clearHistory()
   {
     for (double& v : ring)
       v = 0.0;
     suspects = 0;
+    // The window holds 65 zeros stored with this call's offset sign and 64 with the other.
+    nonOffsets[signClass(offset)] = 65;
+    nonOffsets[signClass(-offset)] = 64;
   }
 
-  double denormalOffset = kDenormalOffset;
+  // The offset the last call added (+1e-15 or -1e-15; +1e-15 before the first call).
+  double denormalOffset() const { return offset; }
 
 private:
-  // Values whose pair sums may overflow, and NaN and infinities.
+  // Values whose pair sums may overflow, and NaN and infinities: with one in
+  // the window a zero tap may give NaN, so every term must take part.
   static int isSuspect(double v) { return !(std::fabs(v) < 0x1p1022); }
+  static int signClass(double d) { return std::signbit(d) ? 1 : 0; }
 
-  // Each sample is stored twice, at ring[p] and ring[p + kTaps], so the
+  static double allTermsSum(const double* h)
+  {
+    double sum = (h[0] + h[128]) * coefficients[0];
+    for (int k = 1; k < 64; ++k)
+      sum = sum + (h[k] + h[128 - k]) * coefficients[k];
+    return sum;
+  }
+
+  // With every pair sum finite the zero taps add only signed zeros, which
+  // leave a non-zero running sum as it is; a zero sum loses its sign in the
+  // final subtraction of the (never zero) offset. So they may be left out.
+  static double oddTermsSum(const double* h)
+  {
+    double sum = (h[1] + h[127]) * coefficients[1];
+#pragma GCC unroll 32
+    for (int k = 3; k < 64; k += 2)
+      sum = sum + (h[k] + h[128 - k]) * coefficients[k];
+    return sum;
+  }
+
+  static constexpr double kOffsetsOddSum[2] = {halfBandOffsetsOddSum(kDenormalOffset),
+                                                halfBandOffsetsOddSum(-kDenormalOffset)};
+
+  double offset = kDenormalOffset; // negated at every call
+
+  // Each value is stored twice, at ring[p] and ring[p + kTaps], so the
   // history is always the contiguous window ring[pos .. pos + 128], newest first.
   double ring[2 * kTaps] = {};
   int pos = 0;
-  int suspects = 0; // suspect values inside the window
+  int suspects = 0; // suspect values in the window
+  // Values in the window that differ from the offset they were stored with,
+  // by the sign of that offset (0 positive, 1 negative).
+  int nonOffsets[2] = {65, 64};
 };

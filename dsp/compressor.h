@@ -17,6 +17,9 @@ struct CVKTTable
 extern const CVKTTable CVKT_table;     // inputs whose sign bit is clear
 extern const CVKTTable CVKT_neg_table; // inputs whose sign bit is set
 
+// The gain computer's dB to linear conversion: exp(dB * kGainDBToLinear), ln 10 / 20 to 13 digits.
+inline constexpr double kGainDBToLinear = 0.1151292546497;
+
 // The step's own constants: the float32 index scale and the exact last entries.
 inline constexpr double kCVKTIndexScale = 142.14300537109375;
 inline constexpr double kCVKTEnd = -0.006948855705559254;
@@ -37,13 +40,12 @@ public:
   {
     const bool negative = std::signbit(x);
     const double s = std::fabs(x) * kCVKTIndexScale;
-    if (std::isnan(s))
-      return 0.0;
-    if (s >= 199.0)
-      return negative ? kCVKTNegEnd : kCVKTEnd;
+    if (!(s < 199.0))
+      return std::isnan(s) ? 0.0 : negative ? kCVKTNegEnd : kCVKTEnd;
     const int i = static_cast<int>(s);
     const double f = s - i;
-    const float* T = negative ? CVKT_neg_table.entries : CVKT_table.entries;
+    // Chosen by index rather than by a branch: the sign of audio is hard to predict.
+    const float* T = kTables[negative]->entries;
     return (1.0 - f) * static_cast<double>(T[i]) + f * static_cast<double>(T[i + 1]);
   }
 
@@ -60,18 +62,30 @@ public:
 
   virtual double process(double x)
   {
-    return step(x, [this] { return attackCoef; }, [this] { return releaseCoef; });
+    return approach(mode == 1 ? 0.0 : target(x), [this] { return attackCoef; }, [this] { return releaseCoef; });
   }
 
-  // The detector step with the coefficients for the given times, computing
-  // only the one it uses: the result equals setAttack(attackMs),
-  // setRelease(releaseMs) and process(x), but the coefficient fields keep
-  // their values.
-  double processWithTimes(double x, double attackMs, double releaseMs)
+  // One detector step toward t = target(x). Each coefficient callable runs
+  // only when its branch is taken, so a caller may compute just the one the
+  // step uses. Mode 1 reads no table and never attacks: after the hold it
+  // releases toward 0, so the envelope decays rather than chasing an
+  // undefined target.
+  template <class AttackCoef, class ReleaseCoef>
+  double approach(double t, AttackCoef attack, ReleaseCoef release)
   {
-    return step(
-      x, [&] { return coefficient(attackMs, sampleRate); },
-      [&] { return coefficient(releaseMs, sampleRate); });
+    const bool table = mode != 1;
+    if (!table)
+      t = 0.0;
+    if (table && t > envelope)
+    {
+      envelope = (envelope - t) * attack() + t;
+      holdCounter = 0;
+    }
+    else if (holdCounter >= holdSamples)
+      envelope = (envelope - t) * release() + t;
+    else
+      ++holdCounter;
+    return envelope;
   }
 
   void setAttack(double ms) { attackCoef = coefficient(ms, sampleRate); }
@@ -87,24 +101,7 @@ public:
   int32_t mode = 0;
 
 private:
-  // Mode 1 reads no table and never attacks; after the hold it releases
-  // toward 0, so the envelope decays rather than chasing an undefined target.
-  template <class AttackCoef, class ReleaseCoef>
-  double step(double x, AttackCoef attack, ReleaseCoef release)
-  {
-    const bool table = mode != 1;
-    const double t = table ? target(x) : 0.0;
-    if (table && t > envelope)
-    {
-      envelope = (envelope - t) * attack() + t;
-      holdCounter = 0;
-    }
-    else if (holdCounter >= holdSamples)
-      envelope = (envelope - t) * release() + t;
-    else
-      ++holdCounter;
-    return envelope;
-  }
+  static constexpr const CVKTTable* kTables[2] = {&CVKT_table, &CVKT_neg_table};
 
   // Truncated toward zero; values outside int32 saturate (NaN gives no hold).
   int32_t holdSamplesFor(double ms) const
@@ -128,7 +125,7 @@ public:
   double process(double x) override
   {
     VKTCOMP::process(x);
-    const double g = std::exp(calcGain(envelope) * 0.1151292546497);
+    const double g = std::exp(calcGain(envelope) * kGainDBToLinear);
     return x * g;
   }
 

@@ -222,12 +222,15 @@ TEST(VKTCOMP, InitRestartsDetectorOnly)
   EXPECT_EQ(c.threshold, -30.0);
 }
 
-TEST(VKTCOMP, TimedStepEqualsSettersThenStep)
+// The effect computes only the coefficient a step uses; the result must
+// equal setting both and stepping.
+TEST(VKTCOMP, StepWithCoefficientsOnDemand)
 {
   compressor a, b;
   a.init(0, 10.0, 100.0, 0.0, 48000.0);
   b.init(0, 10.0, 100.0, 0.0, 48000.0);
   uint64_t state = 12345;
+  int attacks = 0, releases = 0;
   for (int i = 0; i < 20000; ++i)
   {
     state = state * 6364136223846793005ull + 1442695040888963407ull;
@@ -236,9 +239,15 @@ TEST(VKTCOMP, TimedStepEqualsSettersThenStep)
     a.setAttack(attack);
     a.setRelease(release);
     const double expected = a.VKTCOMP::process(x);
-    ASSERT_EQ(b.processWithTimes(x, attack, release), expected) << i;
+    const double got = b.approach(
+      VKTCOMP::target(x), [&] { ++attacks; return VKTCOMP::coefficient(attack, b.sampleRate); },
+      [&] { ++releases; return VKTCOMP::coefficient(release, b.sampleRate); });
+    ASSERT_EQ(got, expected) << i;
     ASSERT_EQ(b.holdCounter, a.holdCounter);
   }
+  EXPECT_EQ(attacks + releases, 20000);
+  EXPECT_GT(attacks, 1000);
+  EXPECT_GT(releases, 1000);
 }
 
 // Mode 1 is never used by the effect; it reads no table, never attacks and,

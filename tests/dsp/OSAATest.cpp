@@ -130,39 +130,53 @@ TEST(OSAA, NonFiniteInputRecoversAfter129Calls)
   EXPECT_TRUE(std::isfinite(nan.process(0.0)));
 }
 
-// The ring-buffer filter against the shift register, bit for bit, over a
-// stream mixing audio with NaN payloads, infinities, overflowing pairs,
-// signed zeros and subnormals, with history clears in between. Which payload
-// a NaN result carries when two NaNs meet depends on the operand order the
-// compiler picks for each commutative addition, so there any NaN must meet a NaN.
+// Test material for the comparison with the shift register: segments of
+// audio, zero-stuffed audio (as the up-sampler sees it), silence and tiny
+// values, sprinkled with NaN payloads, infinities, values whose pair sums
+// overflow, signed zeros and subnormals.
+class Stream
+{
+public:
+  double next(int n)
+  {
+    const int segment = (n / 700) % 5;
+    const bool stuffedZero = (segment == 1 || segment == 2) && n % 2 == 1;
+    double x = stuffedZero ? 0.0 : segment == 3 ? 0.0 : segment == 4 ? tiny(rng) : audio(rng);
+    if (pick(rng) < (segment == 2 ? 0 : 3))
+      x = specials[rng() % std::size(specials)];
+    return x;
+  }
+
+private:
+  std::mt19937_64 rng{20261218};
+  std::uniform_real_distribution<double> audio{-1.5, 1.5};
+  std::uniform_real_distribution<double> tiny{-1e-30, 1e-30};
+  std::uniform_int_distribution<int> pick{0, 999};
+  const double signalling = [] {
+    const uint64_t payload = 0x7ff4000000001234ull;
+    double v;
+    std::memcpy(&v, &payload, sizeof v);
+    return v;
+  }();
+  const double specials[14] = {
+    kNaN, -kNaN, kInf, -kInf, 1e308, -1e308, std::numeric_limits<double>::max(),
+    std::numeric_limits<double>::denorm_min(), -0.0, 0.0, -1e-15, 1e-15, 5e307, signalling,
+  };
+};
+
+// The ring-buffer filter against the shift register, bit for bit, with
+// history clears in between. Which payload a NaN result carries when two
+// NaNs meet depends on the operand order the compiler picks for each
+// commutative addition, so there any NaN must meet a NaN.
 TEST(OSAA, MatchesTheShiftRegisterBitForBit)
 {
   OSAA fast;
   ReferenceOSAA reference;
-  std::mt19937_64 rng(20261218);
-  std::uniform_real_distribution<double> audio(-1.5, 1.5);
-  std::uniform_int_distribution<int> pick(0, 999);
-  const double specials[] = {
-    kNaN, -kNaN, kInf, -kInf, 1e308, -1e308, std::numeric_limits<double>::max(),
-    std::numeric_limits<double>::denorm_min(), -0.0, 0.0, -1e-15, 1e-15, 5e307,
-  };
-  uint64_t payloadNaN = 0x7ff4000000001234ull; // a signalling NaN with a payload
-  double signalling;
-  std::memcpy(&signalling, &payloadNaN, sizeof signalling);
-
+  Stream stream;
   int nanResults = 0;
   for (int n = 0; n < 400000; ++n)
   {
-    const int p = pick(rng);
-    double x;
-    if (p < 4)
-      x = specials[rng() % std::size(specials)];
-    else if (p == 4)
-      x = signalling;
-    else if (p < 40 && (n / 5000) % 3 == 1)
-      x = 0.0; // stretches of zero-stuffing
-    else
-      x = audio(rng);
+    const double x = stream.next(n);
     if (n % 50000 == 49999)
     {
       fast.clearHistory();
@@ -177,10 +191,54 @@ TEST(OSAA, MatchesTheShiftRegisterBitForBit)
     }
     ASSERT_EQ(bitsOf(a), bitsOf(b)) << "call " << n << " x " << x << ": " << a << " vs " << b;
   }
-  EXPECT_EQ(bitsOf(fast.denormalOffset), bitsOf(reference.denormalOffset));
-  // Both paths of the fast filter ran: many NaN results, and many finite ones.
+  EXPECT_EQ(bitsOf(fast.denormalOffset()), bitsOf(reference.denormalOffset));
   EXPECT_GT(nanResults, 10000);
-  EXPECT_LT(nanResults, 390000);
+  EXPECT_LT(nanResults, 300000);
+}
+
+// push() and output() split process(); outputs() forms several results at
+// once. Four filters in the effect's pattern: two up-samplers fed
+// zero-stuffed audio, two down-samplers fed their output, one result of
+// each pair of calls discarded.
+TEST(OSAA, SplitAndGroupedCallsMatchTheShiftRegister)
+{
+  OSAA up[2], down[2];
+  ReferenceOSAA refUp[2], refDown[2];
+  Stream stream;
+  for (int n = 0; n < 200000; ++n)
+  {
+    if (n == 90000)
+      for (int c = 0; c < 2; ++c)
+      {
+        up[c].clearHistory();
+        down[c].clearHistory();
+        refUp[c].clearHistory();
+        refDown[c].clearHistory();
+      }
+    const double x[2] = {stream.next(n), stream.next(n + 1)};
+    double w[2], z[2], refW[2], refZ[2];
+    for (int c = 0; c < 2; ++c)
+    {
+      up[c].push(x[c]);
+      const double u = up[c].output();
+      const double refU = refUp[c].process(x[c]);
+      ASSERT_TRUE(bitsOf(u) == bitsOf(refU) || (std::isnan(u) && std::isnan(refU))) << n;
+      down[c].push(2.0 * u);
+      refW[c] = refDown[c].process(2.0 * refU);
+      up[c].push(0.0);
+      refZ[c] = refUp[c].process(0.0);
+    }
+    double grouped[4];
+    OSAA::outputs(down[0], down[1], up[0], up[1], grouped);
+    w[0] = grouped[0], w[1] = grouped[1], z[0] = grouped[2], z[1] = grouped[3];
+    for (int c = 0; c < 2; ++c)
+    {
+      ASSERT_TRUE(bitsOf(w[c]) == bitsOf(refW[c]) || (std::isnan(w[c]) && std::isnan(refW[c]))) << n;
+      ASSERT_TRUE(bitsOf(z[c]) == bitsOf(refZ[c]) || (std::isnan(z[c]) && std::isnan(refZ[c]))) << n;
+      down[c].push(2.0 * z[c]);
+      refDown[c].process(2.0 * refZ[c]);
+    }
+  }
 }
 
 } // namespace
