@@ -3,6 +3,7 @@
 #include <cairo-xlib.h>
 #include <cairo.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -18,13 +19,35 @@
 namespace iplug::igraphics {
 namespace {
 
-// Xlib's default handler ends the process; a bad parent id must only fail the opening.
+// Xlib's default handler ends the process: a bad parent id, or a window the host destroyed
+// before closing the editor, must only fail our own request. Errors are caught around those.
 bool gXError = false;
 int RecordXError(Display*, XErrorEvent*)
 {
   gXError = true;
   return 0;
 }
+
+class XErrorTrap
+{
+public:
+  explicit XErrorTrap(Display* display) : mDisplay(display)
+  {
+    XSync(mDisplay, False);
+    gXError = false;
+    mPrevious = XSetErrorHandler(RecordXError);
+  }
+  ~XErrorTrap() { XSetErrorHandler(mPrevious); }
+  bool Failed()
+  {
+    XSync(mDisplay, False);
+    return gXError;
+  }
+
+private:
+  Display* mDisplay;
+  int (*mPrevious)(Display*, XErrorEvent*) = nullptr;
+};
 
 IMouseMod ModFromState(unsigned int state, unsigned int button)
 {
@@ -71,23 +94,32 @@ bool X11View::Open(void* parent, int widthPx, int heightPx)
     std::fprintf(stderr, "cannot open the X display for the editor\n");
     return false;
   }
+  // X refuses windows without pixels, and its default error handler would end the host.
+  widthPx = std::max(widthPx, 1);
+  heightPx = std::max(heightPx, 1);
   const Window parentWindow = static_cast<Window>(reinterpret_cast<uintptr_t>(parent));
   const int screen = DefaultScreen(mDisplay);
 
-  XSync(mDisplay, False);
-  gXError = false;
-  auto previous = XSetErrorHandler(RecordXError);
-  XWindowAttributes parentAttributes;
-  const bool parentOk = XGetWindowAttributes(mDisplay, parentWindow, &parentAttributes) != 0;
-  if (parentOk)
+  bool failed = true;
   {
-    mWindow = XCreateSimpleWindow(mDisplay, parentWindow, 0, 0, static_cast<unsigned>(widthPx),
-                                  static_cast<unsigned>(heightPx), 0, BlackPixel(mDisplay, screen),
-                                  BlackPixel(mDisplay, screen));
-    XSync(mDisplay, False);
+    XErrorTrap trap(mDisplay);
+    XWindowAttributes parentAttributes;
+    if (XGetWindowAttributes(mDisplay, parentWindow, &parentAttributes) != 0)
+      mWindow = XCreateSimpleWindow(mDisplay, parentWindow, 0, 0, static_cast<unsigned>(widthPx),
+                                    static_cast<unsigned>(heightPx), 0, BlackPixel(mDisplay, screen),
+                                    BlackPixel(mDisplay, screen));
+    if (mWindow)
+    {
+      // No background: every exposed pixel is painted from the frame.
+      XSetWindowBackgroundPixmap(mDisplay, mWindow, 0L);
+      XSelectInput(mDisplay, mWindow,
+                   ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | EnterWindowMask |
+                     LeaveWindowMask | KeyPressMask | StructureNotifyMask);
+      XMapWindow(mDisplay, mWindow);
+    }
+    failed = trap.Failed() || !mWindow;
   }
-  XSetErrorHandler(previous);
-  if (!parentOk || gXError || !mWindow)
+  if (failed)
   {
     std::fprintf(stderr, "cannot open the editor in X window 0x%lx\n", static_cast<unsigned long>(parentWindow));
     mWindow = 0;
@@ -95,14 +127,7 @@ bool X11View::Open(void* parent, int widthPx, int heightPx)
     return false;
   }
 
-  // No background: every exposed pixel is painted from the frame.
-  XSetWindowBackgroundPixmap(mDisplay, mWindow, 0L);
-  XSelectInput(mDisplay, mWindow,
-               ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | EnterWindowMask |
-                 LeaveWindowMask | KeyPressMask | StructureNotifyMask);
   mSurface = cairo_xlib_surface_create(mDisplay, mWindow, DefaultVisual(mDisplay, screen), widthPx, heightPx);
-  XMapWindow(mDisplay, mWindow);
-  XFlush(mDisplay);
 
   if (IRunLoop* loop = GetHostRunLoop())
     mWatchId = loop->AddFdWatch(ConnectionNumber(mDisplay), &X11View::OnReadable, this);
@@ -117,51 +142,71 @@ void X11View::Close()
       loop->RemoveFdWatch(mWatchId);
     mWatchId = 0;
   }
-  if (mSurface)
-  {
-    cairo_surface_destroy(mSurface);
-    mSurface = nullptr;
-  }
   if (!mDisplay)
     return;
-  if (mBlankCursor)
-    XFreeCursor(mDisplay, mBlankCursor);
+  {
+    XErrorTrap trap(mDisplay);
+    if (mSurface)
+      cairo_surface_destroy(mSurface);
+    if (mBlankCursor)
+      XFreeCursor(mDisplay, mBlankCursor);
+    if (mWindow)
+      XDestroyWindow(mDisplay, mWindow);
+    trap.Failed();
+  }
+  mSurface = nullptr;
   mBlankCursor = 0;
-  if (mWindow)
-    XDestroyWindow(mDisplay, mWindow);
   mWindow = 0;
   XCloseDisplay(mDisplay);
   mDisplay = nullptr;
+}
+
+void X11View::WindowGone()
+{
+  XErrorTrap trap(mDisplay);
+  if (mSurface)
+    cairo_surface_destroy(mSurface);
+  mSurface = nullptr;
+  mWindow = 0;
+  trap.Failed();
 }
 
 void* X11View::GetWindow() const { return reinterpret_cast<void*>(static_cast<uintptr_t>(mWindow)); }
 
 void X11View::Resize(int widthPx, int heightPx)
 {
-  if (!mDisplay)
+  if (!mDisplay || !mWindow)
     return;
+  widthPx = std::max(widthPx, 1);
+  heightPx = std::max(heightPx, 1);
+  XErrorTrap trap(mDisplay);
   XResizeWindow(mDisplay, mWindow, static_cast<unsigned>(widthPx), static_cast<unsigned>(heightPx));
   cairo_xlib_surface_set_size(mSurface, widthPx, heightPx);
-  XFlush(mDisplay);
+  if (trap.Failed())
+    WindowGone();
 }
 
 void X11View::Present(cairo_surface_t* frame)
 {
   if (!mSurface || !frame)
     return;
+  // One round trip per frame buys safety against a window the host has just destroyed.
+  XErrorTrap trap(mDisplay);
   cairo_t* cr = cairo_create(mSurface);
   cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
   cairo_set_source_surface(cr, frame, 0, 0);
   cairo_paint(cr);
   cairo_destroy(cr);
   cairo_surface_flush(mSurface);
-  XFlush(mDisplay);
+  if (trap.Failed())
+    WindowGone();
 }
 
 void X11View::HideCursor(bool hide)
 {
-  if (!mDisplay)
+  if (!mDisplay || !mWindow)
     return;
+  XErrorTrap trap(mDisplay);
   if (hide)
   {
     if (!mBlankCursor)
@@ -176,7 +221,8 @@ void X11View::HideCursor(bool hide)
   }
   else
     XUndefineCursor(mDisplay, mWindow);
-  XFlush(mDisplay);
+  if (trap.Failed())
+    WindowGone();
 }
 
 void X11View::OnReadable(void* context) { static_cast<X11View*>(context)->ProcessEvents(); }
@@ -235,8 +281,12 @@ void X11View::Dispatch(XEvent& event)
       else
         mGraphics.OnMouseDown(x, y, mod);
       // The value prompt needs the keyboard.
-      if (mGraphics.GetTextEntryControl())
+      if (mGraphics.GetTextEntryControl() && mWindow)
+      {
+        XErrorTrap trap(mDisplay);
         XSetInputFocus(mDisplay, mWindow, RevertToParent, CurrentTime);
+        trap.Failed();
+      }
       break;
     }
     case ButtonRelease:
@@ -253,6 +303,11 @@ void X11View::Dispatch(XEvent& event)
       mGraphics.OnMouseMove(event.xcrossing.x / s, event.xcrossing.y / s, ModFromState(event.xcrossing.state, 0));
       break;
     case LeaveNotify: mGraphics.OnMouseOut(); break;
+    case DestroyNotify:
+      // The host destroyed its window and ours with it: nothing may use the window any more.
+      if (event.xdestroywindow.window == mWindow)
+        WindowGone();
+      break;
     case KeyPress:
     {
       char text[8] = {};

@@ -36,6 +36,8 @@ public:
 private:
   static void OnReadable(void* context);
   void Dispatch(union _XEvent& event);
+  // Our window no longer exists (its parent was destroyed): drop everything drawn into it.
+  void WindowGone();
 
   IGraphics& mGraphics;
   Display* mDisplay = nullptr;

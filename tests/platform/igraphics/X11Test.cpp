@@ -221,6 +221,21 @@ TEST_F(X11EditorTest, ClicksDragsAndTypingReachTheParameters)
   EXPECT_EQ(mLoop.NWatches(), 0u);
 }
 
+TEST_F(X11EditorTest, HostDestroyingItsWindowFirstIsSurvived)
+{
+  ASSERT_NE(mDelegate.OpenWindow(reinterpret_cast<void*>(static_cast<uintptr_t>(mParent))), nullptr);
+  mLoop.RunFor(100);
+  XDestroyWindow(mDisplay, mParent);
+  XFlush(mDisplay);
+  mDelegate.GetUI()->SetAllControlsDirty();
+  mDelegate.GetUI()->OnTimer(); // presents into the dead window before hearing of it
+  mDelegate.GetUI()->Resize(718, 271, 1.5f);
+  mLoop.RunFor(100);
+  EXPECT_EQ(mDelegate.GetUI()->GetWindow(), nullptr);
+  mDelegate.CloseWindow();
+  EXPECT_EQ(mLoop.NWatches(), 0u);
+}
+
 TEST_F(X11EditorTest, BadParentWindowFailsTheOpening)
 {
   EXPECT_EQ(mDelegate.OpenWindow(reinterpret_cast<void*>(static_cast<uintptr_t>(0x7fffff0))), nullptr);
