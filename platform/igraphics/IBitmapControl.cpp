@@ -23,8 +23,7 @@ int IBitmapControl::FrameForValue(int nFrames, double value)
 {
   if (nFrames <= 1)
     return 0;
-  const double v = value >= 0.0 ? std::min(value, 1.0) : 0.0;
-  return std::clamp(static_cast<int>((nFrames - 1) * v + 0.5), 0, nFrames - 1);
+  return std::clamp(static_cast<int>((nFrames - 1) * ClampValue(value) + 0.5), 0, nFrames - 1);
 }
 
 void IBitmapControl::Draw(IGraphics& g)

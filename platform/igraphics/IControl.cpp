@@ -9,11 +9,6 @@
 
 namespace iplug::igraphics {
 
-namespace {
-// NaN (a broken reading) becomes 0, so no frame index is ever computed from it.
-double Clamp01(double v) { return v >= 0.0 ? std::min(v, 1.0) : 0.0; }
-} // namespace
-
 IControl::IControl(const IRECT& bounds, int paramIdx, IActionFunction actionFunc)
   : mRECT(bounds), mParamIdx(paramIdx), mActionFunc(std::move(actionFunc))
 {
@@ -51,7 +46,7 @@ const IParam* IControl::GetParam() const
 
 void IControl::SetValue(double value)
 {
-  const double v = Clamp01(value);
+  const double v = ClampValue(value);
   if (v != mValue)
   {
     mValue = v;

@@ -59,6 +59,9 @@ public:
   // The bound parameter, or null.
   const IParam* GetParam() const;
 
+  // Values are kept within 0..1; NaN (a broken reading) becomes 0.
+  static double ClampValue(double v) { return v >= 0.0 ? (v < 1.0 ? v : 1.0) : 0.0; }
+
   double GetValue() const { return mValue; }
   // Clamped to 0..1; marks the control for drawing when it changes.
   void SetValue(double value);

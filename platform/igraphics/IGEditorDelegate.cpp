@@ -76,20 +76,6 @@ void IGEditorDelegate::SendParameterValueFromDelegate(int paramIdx, double value
   IEditorDelegate::SendParameterValueFromDelegate(paramIdx, value, normalized);
 }
 
-void IGEditorDelegate::SendControlValueFromDelegate(IControl* control, double normalizedValue)
-{
-  if (!mGraphics || !control)
-    return;
-  for (int i = 0; i < mGraphics->NControls(); ++i)
-  {
-    if (mGraphics->GetControl(i) == control)
-    {
-      control->SetValueFromDelegate(normalizedValue);
-      return;
-    }
-  }
-}
-
 bool IGEditorDelegate::SerializeEditorState(IByteChunk& chunk) const
 {
   int32_t width = mRememberedWidth;

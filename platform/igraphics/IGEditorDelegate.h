@@ -10,7 +10,6 @@
 namespace iplug::igraphics {
 
 class IGraphics;
-class IControl;
 
 class IGEditorDelegate : public iplug::IEditorDelegate
 {
@@ -34,8 +33,6 @@ public:
 
   // Sets every control bound to paramIdx (clamped to 0..1, no action runs), then notifies.
   void SendParameterValueFromDelegate(int paramIdx, double value, bool normalized) override;
-  // Sets the control's value from the plug-in side, without actions; ignored for unknown controls.
-  void SendControlValueFromDelegate(IControl* control, double normalizedValue);
 
   // editorWidth (int32), editorHeight (int32), editorScale (float32).
   bool SerializeEditorState(IByteChunk& chunk) const override;

@@ -189,6 +189,7 @@ protected:
 
 private:
   void ToLogical(float& x, float& y) const;
+  int TargetScale(int requested) const;
   void ResizeBackBuffer();
   void SetMouseOver(IControl* control, float x, float y, const IMouseMod& mod);
   void ForAllControls(const std::function<void(IControl&)>& fn);

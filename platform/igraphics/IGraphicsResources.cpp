@@ -1,5 +1,6 @@
 // Finding, decoding and caching the editor's bitmaps and fonts.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -7,24 +8,12 @@
 #include "platform/igraphics/LocateResource.h"
 
 namespace iplug::igraphics {
-namespace {
 
-// "dir/BG.png" -> "dir/BG" and ".png"
-void SplitName(const std::string& name, std::string& stem, std::string& dotExt)
+int IGraphics::TargetScale(int requested) const
 {
-  const auto dot = name.find_last_of('.');
-  const auto slash = name.find_last_of('/');
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
-  {
-    stem = name;
-    dotExt.clear();
-    return;
-  }
-  stem = name.substr(0, dot);
-  dotExt = name.substr(dot);
+  // 0 stands for the screen's backing scale rounded up.
+  return requested > 0 ? requested : std::max(1, static_cast<int>(std::ceil(mScreenScale)));
 }
-
-} // namespace
 
 bool IGraphics::LoadFont(const char* fontID, const char* fileName)
 {
@@ -46,9 +35,9 @@ bool IGraphics::SearchImageResource(const char* name, const char* type, std::str
 {
   if (!name || !*name)
     return false;
-  const int target = targetScale > 0 ? targetScale : std::max(1, static_cast<int>(std::ceil(mScreenScale)));
+  const int target = TargetScale(targetScale);
   std::string stem, dotExt;
-  SplitName(name, stem, dotExt);
+  iplug::SplitFileName(name, stem, dotExt);
 
   auto tryScale = [&](int s) {
     std::string fileName = name;
@@ -79,9 +68,9 @@ IBitmap IGraphics::LoadBitmap(const char* name, int nStates, bool framesAreHoriz
   if (!name || !*name)
     return IBitmap();
   std::string stem, dotExt;
-  SplitName(name, stem, dotExt);
+  iplug::SplitFileName(name, stem, dotExt);
   const std::string type = dotExt.empty() ? std::string() : dotExt.substr(1);
-  const int target = targetScale > 0 ? targetScale : std::max(1, static_cast<int>(std::ceil(mScreenScale)));
+  const int target = TargetScale(targetScale);
 
   auto cached = [&](int s) -> std::shared_ptr<APIBitmap> {
     const auto it = mBitmapCache.find(std::string(name) + "@" + std::to_string(s));

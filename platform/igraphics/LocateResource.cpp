@@ -24,21 +24,6 @@ std::string ParentOf(const std::string& path)
   return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
 
-// Splits "dir/BG.png" into "dir/BG" and "png"; no extension when the last component has no dot.
-void SplitExtension(const std::string& name, std::string& stem, std::string& ext)
-{
-  const auto dot = name.find_last_of('.');
-  const auto slash = name.find_last_of('/');
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
-  {
-    stem = name;
-    ext.clear();
-    return;
-  }
-  stem = name.substr(0, dot);
-  ext = name.substr(dot + 1);
-}
-
 std::string HomeFolder()
 {
   if (const char* home = std::getenv("HOME"); home && *home)
@@ -88,6 +73,20 @@ std::string MusicFolderFromUserDirs(const std::string& home)
 
 } // namespace
 
+void SplitFileName(const std::string& name, std::string& stem, std::string& dotExtension)
+{
+  const auto dot = name.find_last_of('.');
+  const auto slash = name.find_last_of('/');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+  {
+    stem = name;
+    dotExtension.clear();
+    return;
+  }
+  stem = name.substr(0, dot);
+  dotExtension = name.substr(dot);
+}
+
 std::string GetModulePath(const void* address)
 {
   Dl_info info{};
@@ -134,8 +133,9 @@ bool LocateResourceIn(const char* fileName, const char* type, std::string& resul
     return false;
   const std::string name = fileName;
   const std::string wantedType = type ? type : "";
-  std::string stem, ext;
-  SplitExtension(name, stem, ext);
+  std::string stem, dotExt;
+  SplitFileName(name, stem, dotExt);
+  const std::string ext = dotExt.empty() ? std::string() : dotExt.substr(1);
 
   if (!ext.empty() && strcasecmp(ext.c_str(), wantedType.c_str()) == 0)
   {

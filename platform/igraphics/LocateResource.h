@@ -23,6 +23,9 @@ std::string GetModulePath(const void* address);
 // Contents/Manifest.txt names bundleID; empty when the module is not in such a bundle.
 std::string FindBundleResourceFolder(const std::string& modulePath, const char* bundleID);
 
+// "dir/BG.png" -> "dir/BG" and ".png"; no extension when the last component has no dot.
+void SplitFileName(const std::string& name, std::string& stem, std::string& dotExtension);
+
 // XDG_MUSIC_DIR, else the user-dirs configuration's music folder, else ~/Music.
 std::string GetUserMusicFolder();
 
