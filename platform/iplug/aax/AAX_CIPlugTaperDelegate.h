@@ -1,6 +1,6 @@
 #pragma once
 // Texts and values of a host parameter taken from the framework parameter it stands for:
-// the parameter's shape maps normalised values, its display gives the texts.
+// the parameter's shape maps normalised values, its numeric display gives the texts.
 
 #include "platform/aax/AAX_CParameter.h"
 #include "platform/iplug/IParam.h"
@@ -13,7 +13,7 @@ public:
   explicit AAX_CIPlugTaperDelegate(const IParam& param) : mParam(param) {}
 
   std::string ValueToString(double normalized) const override;
-  // A display text ("Oversampling On") or a number in the parameter's units; constrained.
+  // A number in the parameter's units (a label after it is ignored); constrained.
   bool StringToValue(const char* text, double& normalized) const override;
 
 private:

@@ -343,6 +343,7 @@ void IPlugAAX::RenderAudio(AAX_SIPlugRenderInfo* info)
       dst[i] = src ? static_cast<double>(src[i]) : 0.0;
   }
   // Without a side chain this block the channel keeps what it last held.
+  SetChannelConnections(kInput, mSideChainChannel, 1, info->mSideChainInput != nullptr);
   if (info->mSideChainInput && mSideChainChannel < MaxNChannels(kInput))
   {
     double* dst = GetChannel(kInput, mSideChainChannel);
