@@ -1,5 +1,6 @@
 #include "platform/igraphics/IGraphicsLinux.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/igraphics/OffscreenView.h"
