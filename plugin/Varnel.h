@@ -19,8 +19,9 @@
 #include "plugin/EParams.h"
 
 // Factor and latency of the oversampling switch: written and read together as one atomic
-// word, so no reader pairs the factor of one change with the latency of another.
-struct OversamplingSetting
+// word, so no reader pairs the factor of one change with the latency of another. Aligned as
+// a word, so that every compiler makes its atomic a plain lock-free access.
+struct alignas(8) OversamplingSetting
 {
   int32_t factor = 0;  // 0 or 2
   int32_t latency = 0; // samples, 0 or 64
