@@ -11,7 +11,7 @@
 #include "host/RunLoop.h"
 #include "host/StateChunkFile.h"
 
-#include <cmath>
+#include <csignal>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -34,6 +34,34 @@ struct EditorOptions
   std::optional<std::string> stateIn;
   std::optional<std::string> stateOut;
   std::optional<std::string> bundle;
+};
+
+// Ctrl-C in the terminal (or a polite kill) ends the session as closing the window does, so
+// the state still gets written.
+volatile std::sig_atomic_t gStopRequested = 0;
+void RequestStop(int) { gStopRequested = 1; }
+
+class StopSignals
+{
+public:
+  StopSignals()
+  {
+    gStopRequested = 0;
+    mPreviousInt = std::signal(SIGINT, RequestStop);
+    mPreviousTerm = std::signal(SIGTERM, RequestStop);
+  }
+  ~StopSignals()
+  {
+    std::signal(SIGINT, mPreviousInt);
+    std::signal(SIGTERM, mPreviousTerm);
+  }
+  StopSignals(const StopSignals&) = delete;
+  StopSignals& operator=(const StopSignals&) = delete;
+  bool Requested() const { return gStopRequested != 0; }
+
+private:
+  void (*mPreviousInt)(int);
+  void (*mPreviousTerm)(int);
 };
 
 EditorOptions ParseOptions(ArgList& args)
@@ -104,6 +132,7 @@ int RunEditorCommand(ArgList& args)
     EditorWindow window(loop, "Varnel", kFirstWidth, kFirstHeight);
     view.Open(window);
 
+    StopSignals stop;
     std::optional<LivePlayer> player;
     if (audio)
     {
@@ -113,7 +142,7 @@ int RunEditorCommand(ArgList& args)
     loop.RunUntil(
       [&] {
         instance.Controller().DeliverPendingRequests();
-        return window.CloseRequested();
+        return window.CloseRequested() || stop.Requested();
       },
       kRequestCheckMs);
     if (player)
