@@ -41,7 +41,10 @@ struct Instance
     controller.effect = effect;
     effect->Initialize(&controller);
     if (withEditor)
-      varnel->OpenWindow(nullptr);
+    {
+      varnel->OpenWindow(nullptr); // offscreen
+      Check(varnel->GetUI() != nullptr, "editor opened");
+    }
   }
 
   void Restore(const uint8_t* data, size_t size)
