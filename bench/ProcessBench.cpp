@@ -1,0 +1,68 @@
+// Cost of the effect's block processing: stereo, 48 kHz, blocks of 512 frames
+// of programme-like material under several dB of gain reduction.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "plugin/EParams.h"
+#include "plugin/Varnel.h"
+#include "platform/iplug/InstanceInfo.h"
+#include "platform/iplug/MakePlug.h"
+#include "tests/plugin/VarnelInspector.h"
+#include "tests/plugin/process/TestSignal.h"
+
+namespace {
+
+constexpr double kRate = 48000.0;
+constexpr int kBlock = 512;
+constexpr int kSignalFrames = 48000 * 4;
+
+void Change(Varnel& varnel, int idx, double value)
+{
+  varnel.GetParam(idx)->Set(value);
+  varnel.OnParamChange(idx);
+}
+
+void BM_ProcessBlock(benchmark::State& state)
+{
+  const bool oversampling = state.range(0) == 2;
+  const double threshold = static_cast<double>(state.range(1)) / 100.0;
+  std::unique_ptr<Varnel> varnel(static_cast<Varnel*>(iplug::MakePlug(iplug::InstanceInfo{})));
+  varnel->SetChannelConnections(iplug::kInput, 0, 2, true);
+  varnel->SetChannelConnections(iplug::kOutput, 0, 2, true);
+  varnel->SetSampleRate(kRate);
+  varnel->OnReset();
+  Change(*varnel, kThreshold, threshold);
+  Change(*varnel, kCompression, 4.0);
+  Change(*varnel, kOversampling, oversampling ? 1.0 : 0.0);
+
+  StereoSignal signal = MakeTestSignal(kSignalFrames);
+  std::vector<double> zeros(kBlock, 0.0), outL(kBlock), outR(kBlock);
+  VarnelInspector inspect(*varnel);
+  double gainSum = 0.0;
+  long blocks = 0;
+  int pos = 0;
+  for (auto _ : state)
+  {
+    double* in[4] = {signal.left.data() + pos, signal.right.data() + pos, zeros.data(), zeros.data()};
+    double* out[2] = {outL.data(), outR.data()};
+    varnel->ProcessBlock(in, out, kBlock);
+    gainSum += inspect.mGainDB;
+    ++blocks;
+    iplug::ParamTuple reading;
+    while (inspect.mMeterQueue.Pop(reading)) // as the user-interface thread would
+      ;
+    pos += kBlock;
+    if (pos + kBlock > kSignalFrames)
+      pos = 0;
+  }
+  const double frames = static_cast<double>(kBlock) * static_cast<double>(state.iterations());
+  state.counters["ns_per_frame"] = benchmark::Counter(frames, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["realtime_x"] = benchmark::Counter(frames / kRate, benchmark::Counter::kIsRate);
+  state.counters["mean_gain_dB"] = blocks ? gainSum / blocks : 0.0;
+}
+// Arguments: oversampling factor, "Threshold" value times 100.
+BENCHMARK(BM_ProcessBlock)->ArgNames({"factor", "threshold"})->Args({0, 100})->Args({2, 100});
+
+} // namespace
