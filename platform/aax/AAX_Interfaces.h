@@ -13,12 +13,14 @@
 //   4. Create an instance: call the procedure registered under kAAX_ProcPtrID_Create_EffectParameters
 //      (returns an IACFUnknown* holding one reference, or null when creation failed);
 //      QueryInterface(IID_AAX_IEffectParameters) (adds a reference).
-//   5. Initialize(controller). The controller must answer GetSampleRate from then on.
+//   5. Initialize(controller): the controller answers the sample rate and the component's stem formats
+//      (read once, here); the host parameters exist from then on.
 //   6. For every AddPrivateData field of the component: allocate a zeroed block of that size,
 //      ResetFieldData(field, block, size), and put the block's address in that context field.
 //   7. Render: fill an AAX_SRenderContext per block and call the component's render procedure,
 //      always on the same (render) thread, never concurrently with itself for one instance.
-//      Parameter changes: UpdateParameterNormalizedValue from any non-render thread.
+//      Parameter changes: UpdateParameterNormalizedValue from one non-render thread (the framework
+//      queues them for the editor through a single-producer ring).
 //      Chunks: GetNumberOfChunks / GetChunkIDFromIndex / GetChunkSize / GetChunk / SetChunk /
 //      CompareActiveChunk from a non-render thread. GetChunk needs a record whose mData holds
 //      at least GetChunkSize bytes (allocate AAX_SPlugInChunkHeaderSize + size).
@@ -27,7 +29,8 @@
 //      CreateViewContents(), then SetViewContainer(container) opens the editor in the container's
 //      X11 window; GetViewSize tells its size; the editor calls container->SetViewSize when it
 //      resizes itself. SetViewContainer(nullptr) or DeleteViewContainer() closes it.
-//      Uninitialize and Release the GUI before the instance.
+//      GetViewPixels copies the drawn frame (an offscreen editor opens in a container of any other type).
+//      The GUI holds a reference to its instance until its Uninitialize.
 //   9. Uninitialize(), then Release every reference to the instance; the last one deletes it.
 //  10. ACFShutdown(hostUnknown) once every object is released (ACFCanUnloadNow answers ACF_OK);
 //      then dlclose.
