@@ -4,13 +4,19 @@
 
 namespace iplug {
 
-IPlugAPIBase::IPlugAPIBase(const Config& config)
-  : IPluginBase(config)
-  , mTimer(std::make_unique<Timer>([this](Timer& timer) { OnTimer(timer); }, kTimerIntervalMs))
+IPlugAPIBase::IPlugAPIBase(const Config& config) : IPluginBase(config) {}
+
+IPlugAPIBase::~IPlugAPIBase() { StopTimer(); }
+
+void IPlugAPIBase::StartTimer()
 {
+  if (!mTimer)
+    mTimer = std::make_unique<Timer>([this](Timer& timer) { OnTimer(timer); }, kTimerIntervalMs);
 }
 
-IPlugAPIBase::~IPlugAPIBase() { mTimer.reset(); }
+void IPlugAPIBase::StopTimer() { mTimer.reset(); }
+
+bool IPlugAPIBase::IsTimerRunning() const { return mTimer && mTimer->IsRunning(); }
 
 void IPlugAPIBase::SendParameterValueFromUI(int paramIdx, double normalizedValue)
 {

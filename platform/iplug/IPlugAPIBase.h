@@ -30,6 +30,13 @@ public:
   // Safe from one producer thread: the host's parameter thread.
   void SendParameterValueFromAPI(int paramIdx, double value, bool normalized);
 
+  // The 20 ms timer on the host's run loop. The format wrapper starts it once the instance is
+  // fully built and stops it before destruction begins: the timer fires on the main thread,
+  // which must never call into a half-built or half-destroyed instance. Both are idempotent.
+  void StartTimer();
+  void StopTimer();
+  bool IsTimerRunning() const;
+
   // Runs on the timer after the queued parameter changes reached the editor; nothing by default.
   virtual void OnIdle() {}
   // Drains the parameter queue into the editor, then OnIdle.

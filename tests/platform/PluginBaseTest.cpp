@@ -104,23 +104,39 @@ IByteChunk ChunkOf(const std::vector<double>& values)
 
 } // namespace
 
-TEST(IPlugAPIBase, TimerRunsOnTheHostLoopAndStopsWithTheInstance)
+TEST(IPlugAPIBase, TimerRunsOnTheHostLoopOnlyWhileStarted)
 {
   ScopedRunLoop scoped;
   {
     RecordingPlugin plugin;
+    EXPECT_TRUE(scoped.loop.mTimers.empty()) << "no timer before the instance is complete";
+    plugin.StartTimer();
+    plugin.StartTimer();
     ASSERT_EQ(scoped.loop.mTimers.size(), 1u);
+    EXPECT_TRUE(plugin.IsTimerRunning());
     EXPECT_EQ(scoped.loop.mTimers.begin()->second.intervalMs, 20);
     scoped.loop.FireAll();
     EXPECT_EQ(plugin.mEvents, std::vector<std::string>{"idle"});
+    plugin.StopTimer();
+    EXPECT_TRUE(scoped.loop.mTimers.empty());
+    EXPECT_FALSE(plugin.IsTimerRunning());
+    plugin.StartTimer();
   }
-  EXPECT_TRUE(scoped.loop.mTimers.empty());
+  EXPECT_TRUE(scoped.loop.mTimers.empty()) << "destruction stops a timer left running";
+}
+
+TEST(IPlugAPIBase, NoHostLoopMeansNoTimer)
+{
+  RecordingPlugin plugin;
+  plugin.StartTimer();
+  EXPECT_FALSE(plugin.IsTimerRunning());
 }
 
 TEST(IPlugAPIBase, TimerDeliversQueuedChangesInOrderThenIdles)
 {
   ScopedRunLoop scoped;
   RecordingPlugin plugin;
+  plugin.StartTimer();
   plugin.SendParameterValueFromAPI(0, 6.0, false);
   plugin.SendParameterValueFromAPI(2, 0.5, true); // queued as its plain value
   plugin.SendParameterValueFromAPI(7, 1.0, false); // no such parameter: dropped
@@ -136,6 +152,7 @@ TEST(IPlugAPIBase, FullParameterQueueDropsNewChanges)
 {
   ScopedRunLoop scoped;
   RecordingPlugin plugin;
+  plugin.StartTimer();
   for (int i = 0; i < IPlugAPIBase::kParamChangeQueueSize + 10; ++i)
     plugin.SendParameterValueFromAPI(2, i, false);
   scoped.loop.FireAll();
