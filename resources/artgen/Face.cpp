@@ -164,6 +164,21 @@ void Knobs(cairo_t* cr, const Fonts& fonts)
     cairo_fill(cr);
     cairo_pattern_destroy(well);
 
+    // Scale ticks just outside the value arc, a longer one at each end and in the middle.
+    constexpr int kTicks = 11;
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    for (int t = 0; t < kTicks; ++t)
+    {
+      const bool major = t == 0 || t == kTicks - 1 || t == kTicks / 2;
+      const double a = art::KnobAngleDeg(static_cast<double>(t) / (kTicks - 1)) * kPi / 180.0;
+      const double r0 = 40.5, r1 = major ? 44.5 : 43.0;
+      SetColour(cr, palette::kSubLabel, major ? 0.9 : 0.6);
+      cairo_set_line_width(cr, major ? 1.2 : 0.9);
+      cairo_move_to(cr, cx + r0 * std::sin(a), cy - r0 * std::cos(a));
+      cairo_line_to(cr, cx + r1 * std::sin(a), cy - r1 * std::cos(a));
+      cairo_stroke(cr);
+    }
+
     SetColour(cr, palette::kLabel);
     DrawText(cr, fonts, kKnobLabel, KnobLabel(row.param), cx, row.y + art::kKnobSize + 15.0, EAlign::kCenter);
   }
