@@ -5,7 +5,9 @@
 #include "host/StateChunkLayout.h"
 #include "tests/host/BundleFixture.h"
 
+#include <array>
 #include <atomic>
+#include <memory>
 #include <cmath>
 #include <cstring>
 #include <random>
@@ -47,6 +49,7 @@ struct InstanceRun
   int64_t nonFinite = 0;
   int64_t frames = 0;
   std::string failure;
+  std::string changeFailure; // written by the changing thread only
 };
 
 // The instance's host thread: parameter changes, state saves and restores, and the answers
@@ -55,91 +58,126 @@ void ChangeAtRandom(PluginInstance& instance, InstanceRun& run, unsigned seed)
 {
   std::mt19937 rng(seed);
   const auto& params = instance.Parameters().Parameters();
-  while (run.rendering.load())
-  {
-    switch (std::uniform_int_distribution<int>(0, 9)(rng))
-    {
-    case 0: instance.SetChunk(RandomChunk(rng)); break;
-    case 1: instance.GetChunk(); break;
-    default:
-    {
-      const auto& p = params[std::uniform_int_distribution<size_t>(0, params.size() - 1)(rng)];
-      instance.SetNormalized(p, std::uniform_real_distribution<double>(0.0, 1.0)(rng));
-    }
-    }
-    instance.Controller().DeliverPendingRequests();
-    std::this_thread::yield();
-  }
-}
-
-void RenderAtRandom(const Bundle& bundle, InstanceRun& run, unsigned seed)
-{
   try
   {
-    const int channels = seed % 2 ? 1 : 2;
-    PluginInstance instance(bundle, channels, seed % 3 ? 48000.0f : 44100.0f);
-    std::thread changer(ChangeAtRandom, std::ref(instance), std::ref(run), seed * 7 + 1);
-
-    std::mt19937 rng(seed);
-    std::vector<float> in[2], out[2], side(kMaxBlock);
-    for (int c = 0; c < 2; ++c)
+    while (run.rendering.load())
     {
-      in[c].resize(kMaxBlock);
-      out[c].resize(kMaxBlock);
-    }
-    std::normal_distribution<float> noise(0.0f, 0.3f);
-    for (int b = 0; b < kBlocks; ++b)
-    {
-      // Growing blocks make the framework reset on the render thread.
-      const int n = std::uniform_int_distribution<int>(1, kMaxBlock)(rng);
-      for (int i = 0; i < n; ++i)
+      switch (std::uniform_int_distribution<int>(0, 9)(rng))
       {
-        for (int c = 0; c < 2; ++c)
-          in[c][i] = noise(rng);
-        side[i] = noise(rng);
+      case 0: instance.SetChunk(RandomChunk(rng)); break;
+      case 1: instance.GetChunk(); break;
+      default:
+      {
+        const auto& p = params[std::uniform_int_distribution<size_t>(0, params.size() - 1)(rng)];
+        instance.SetNormalized(p, std::uniform_real_distribution<double>(0.0, 1.0)(rng));
       }
-      const float* ins[2] = { in[0].data(), in[1].data() };
-      float* outs[2] = { out[0].data(), out[1].data() };
-      const bool withSide = b % 3 != 0;
-      instance.Render(ins, outs, withSide ? side.data() : nullptr, n, b % 50 == 49);
-      for (int c = 0; c < channels; ++c)
-        for (int i = 0; i < n; ++i)
-          run.nonFinite += !std::isfinite(out[c][i]);
-      run.frames += n;
+      }
+      instance.Controller().DeliverPendingRequests();
+      std::this_thread::yield();
     }
-    run.rendering = false;
-    changer.join();
   }
   catch (const std::exception& e)
   {
-    run.failure = e.what();
-    run.rendering = false;
+    run.changeFailure = e.what();
   }
 }
 
-using Stress = BundleTest;
+void RenderAtRandom(PluginInstance& instance, InstanceRun& run, unsigned seed)
+{
+  const int channels = instance.Channels();
+  std::thread changer(ChangeAtRandom, std::ref(instance), std::ref(run), seed * 7 + 1);
+
+  std::mt19937 rng(seed);
+  std::vector<float> in[2], out[2], side(kMaxBlock);
+  for (int c = 0; c < 2; ++c)
+  {
+    in[c].resize(kMaxBlock);
+    out[c].resize(kMaxBlock);
+  }
+  std::normal_distribution<float> noise(0.0f, 0.3f);
+  for (int b = 0; b < kBlocks; ++b)
+  {
+    // Growing blocks make the framework reset on the render thread.
+    const int n = std::uniform_int_distribution<int>(1, kMaxBlock)(rng);
+    for (int i = 0; i < n; ++i)
+    {
+      for (int c = 0; c < 2; ++c)
+        in[c][i] = noise(rng);
+      side[i] = noise(rng);
+    }
+    const float* ins[2] = { in[0].data(), in[1].data() };
+    float* outs[2] = { out[0].data(), out[1].data() };
+    const bool withSide = b % 3 != 0;
+    instance.Render(ins, outs, withSide ? side.data() : nullptr, n, b % 50 == 49);
+    for (int c = 0; c < channels; ++c)
+      for (int i = 0; i < n; ++i)
+        run.nonFinite += !std::isfinite(out[c][i]);
+    run.frames += n;
+  }
+  run.rendering = false;
+  changer.join();
+}
+
+std::unique_ptr<PluginInstance> NewInstance(const Bundle& bundle, int i)
+{
+  return std::make_unique<PluginInstance>(bundle, i % 2 ? 1 : 2, i % 3 ? 48000.0f : 44100.0f);
+}
+
+class Stress : public BundleTest
+{
+protected:
+  // Renders every instance on a thread of its own while the main thread serves their timers,
+  // as a host's main loop does. With `createOnRenderThreads` each thread also creates and
+  // destroys its instance, so creation and destruction overlap the other instances' timers.
+  void RunInstances(bool createOnRenderThreads)
+  {
+    std::array<InstanceRun, kInstances> runs;
+    std::array<std::unique_ptr<PluginInstance>, kInstances> instances;
+    if (!createOnRenderThreads)
+      for (int i = 0; i < kInstances; ++i)
+        instances[i] = NewInstance(*bundle, i);
+    std::atomic<int> done { 0 };
+    std::vector<std::thread> renderers;
+    for (int i = 0; i < kInstances; ++i)
+      renderers.emplace_back([&, i] {
+        try
+        {
+          if (createOnRenderThreads)
+            instances[i] = NewInstance(*bundle, i);
+          RenderAtRandom(*instances[i], runs[i], 1000u + static_cast<unsigned>(i));
+          if (createOnRenderThreads)
+            instances[i].reset();
+        }
+        catch (const std::exception& e)
+        {
+          runs[i].failure = e.what();
+        }
+        ++done;
+      });
+    loop.RunUntil([&] { return done.load() == kInstances; }, 2);
+    for (auto& t : renderers)
+      t.join();
+    for (auto& instance : instances)
+      instance.reset();
+
+    for (const auto& run : runs)
+    {
+      EXPECT_EQ(run.failure, "");
+      EXPECT_EQ(run.changeFailure, "");
+      EXPECT_EQ(run.nonFinite, 0);
+      EXPECT_GT(run.frames, 0);
+    }
+  }
+};
 
 TEST_F(Stress, InstancesRenderWhileOtherThreadsChangeParametersAndRestoreStates)
 {
-  std::array<InstanceRun, kInstances> runs;
-  std::atomic<int> done { 0 };
-  std::vector<std::thread> renderers;
-  for (int i = 0; i < kInstances; ++i)
-    renderers.emplace_back([&, i] {
-      RenderAtRandom(*bundle, runs[i], 1000u + static_cast<unsigned>(i));
-      ++done;
-    });
-  // The main thread serves every instance's timer meanwhile, as a host's main loop does.
-  loop.RunUntil([&] { return done.load() == kInstances; }, 2);
-  for (auto& t : renderers)
-    t.join();
+  RunInstances(false);
+}
 
-  for (const auto& run : runs)
-  {
-    EXPECT_EQ(run.failure, "");
-    EXPECT_EQ(run.nonFinite, 0);
-    EXPECT_GT(run.frames, 0);
-  }
+TEST_F(Stress, InstancesCreatedAndDestroyedOnTheirOwnThreadsMeanwhile)
+{
+  RunInstances(true);
 }
 
 } // namespace
