@@ -7,6 +7,8 @@
 #include "platform/igraphics/IBSwitchControl.h"
 #include "platform/igraphics/ICornerResizerControl.h"
 
+#include <vector>
+
 using namespace iplug::igraphics;
 using varnel::editor::EControlKind;
 using varnel::editor::kControlTable;
@@ -95,4 +97,23 @@ TEST_F(EditorTest, ControlsShowTheParameterValuesAtOpening)
   EXPECT_EQ(Frame(7), 0);
   EXPECT_EQ(Frame(8), 0);
   EXPECT_EQ(Frame(9), 0);
+}
+
+TEST_F(EditorTest, OnADoubleDensityScreenTheTwiceSizedVariantsFitTheSameRectangles)
+{
+  IGraphics* ui = Open();
+  std::vector<IRECT> atOne;
+  for (int i = 0; i < ui->NControls(); ++i)
+    atOne.push_back(ui->GetControl(i)->GetRECT());
+
+  ui->SetScreenScale(2.f);
+  for (int i = 0; i < ui->NControls(); ++i)
+  {
+    SCOPED_TRACE(i);
+    const auto* c = dynamic_cast<IBitmapControl*>(ui->GetControl(i));
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->GetBitmap().GetDrawScale(), 2); // the @2x file, not the 1x one enlarged
+    EXPECT_EQ(c->GetRECT(), atOne[static_cast<size_t>(i)]);
+  }
+  EXPECT_EQ(ui->BackBufferWidth(), 1436);
 }
