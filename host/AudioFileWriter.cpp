@@ -59,6 +59,8 @@ void WriteAudioFile(const std::string& path, const AudioBuffer& audio, bool asFl
     throw HostError(path + ": cannot write: " + sf_strerror(nullptr));
   // Integer formats clip what lies beyond full scale instead of wrapping it round.
   sf_command(file, SFC_SET_CLIPPING, nullptr, SF_TRUE);
+  // The PEAK chunk of float files carries the time of writing; the same render must give the same file.
+  sf_command(file, SFC_SET_ADD_PEAK_CHUNK, nullptr, SF_FALSE);
 
   const int channels = info.channels;
   const int64_t frames = audio.NumFrames();

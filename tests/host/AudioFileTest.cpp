@@ -72,6 +72,17 @@ TEST(AudioFiles, OutputKeepsTheInputsFormatAndSampleTypeUnlessFloatIsAsked)
   }
 }
 
+TEST(AudioFiles, FloatOutputCarriesNoTimeOfWriting)
+{
+  // libsndfile's PEAK chunk holds a time stamp, so two writes of the same audio would differ.
+  TempDir dir;
+  const AudioBuffer audio = test::MakeSignal(2, 480);
+  WriteAudioFile(dir.File("a.wav"), audio, true);
+  const std::string bytes = test::ReadBytes(dir.File("a.wav"));
+  EXPECT_EQ(bytes.find("PEAK"), std::string::npos);
+  EXPECT_EQ(ReadAudioFile(dir.File("a.wav")).channels, audio.channels);
+}
+
 TEST(AudioFiles, IntegerOutputClipsInsteadOfWrapping)
 {
   TempDir dir;
