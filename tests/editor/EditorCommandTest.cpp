@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "editor/ControlTable.h"
+#include "tests/editor/HostProgram.h"
 #include "tests/editor/PngImage.h"
 
 namespace fs = std::filesystem;
@@ -206,12 +207,11 @@ TEST_F(EditorCommandTest, ShowsThePlayingEditorAndSavesItsSizeWhenClosed)
   const fs::path in = mDir / "in.state", out = mDir / "out.state", idle = mDir / "idle.png";
   std::ofstream(in, std::ios::binary) << StateChunk(kScale, 0.0);
   // The same editor offscreen, before any audio: the needle still at the far left.
-  ASSERT_EQ(Run({VARNEL_HOST_EXE, "snapshot", idle.string(), "--state-in", in.string()}), 0);
+  ASSERT_EQ(Run(HostProgram({"snapshot", idle.string(), "--state-in", in.string()})), 0);
   const PngImage picture(idle.string());
   ASSERT_EQ(picture.Width(), 1077);
 
-  mHost = Spawn({VARNEL_HOST_EXE, "editor", "--play", VARNEL_DEMO_CLIP, "--state-in", in.string(), "--state-out",
-                 out.string()});
+  mHost = Spawn(HostProgram({"editor", "--play", VARNEL_DEMO_CLIP, "--state-in", in.string(), "--state-out", out.string()}));
   const Window w = WaitForWindow(1077, 406);
   ASSERT_NE(w, 0u) << "no 1077 x 406 window named Varnel appeared";
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "editor/ControlTable.h"
+#include "tests/editor/HostProgram.h"
 #include "tests/editor/PngImage.h"
 
 namespace fs = std::filesystem;
@@ -31,10 +32,12 @@ constexpr size_t kNeedleRow = 9, kMeterFaceRow = 0;
 
 int RunSnapshot(const std::string& out, const std::vector<std::string>& extra)
 {
-  std::string command = std::string("'") + VARNEL_HOST_EXE + "' snapshot '" + out + "'";
-  for (const auto& word : extra)
-    command += " '" + word + "'";
-  command += " 2>/dev/null";
+  std::vector<std::string> args = {"snapshot", out};
+  args.insert(args.end(), extra.begin(), extra.end());
+  std::string command;
+  for (const auto& word : HostProgram(args))
+    command += "'" + word + "' ";
+  command += "2>/dev/null";
   const int status = std::system(command.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
