@@ -1,5 +1,7 @@
 #include "plugin/Varnel.h"
 
+#include <memory>
+
 #include "editor/GraphicsFactory.h"
 #include "editor/LayoutFunction.h"
 #include "platform/iplug/MakePlug.h"
@@ -24,7 +26,10 @@ IPlugAAX* MakePlug(const InstanceInfo& info)
   // on every way out, and a throwing constructor frees the memory again.
   static WDL_Mutex sCreationMutex;
   WDL_MutexLock lock(&sCreationMutex);
-  return new Varnel(info);
+  std::unique_ptr<Varnel> plug(new Varnel(info));
+  // Only a complete instance may be reached from the main loop's timer.
+  plug->StartTimer();
+  return plug.release();
 }
 
 } // namespace iplug

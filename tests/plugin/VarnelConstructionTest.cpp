@@ -4,6 +4,7 @@
 #include <barrier>
 #include <thread>
 
+#include "platform/iplug/IRunLoop.h"
 #include "plugin/EParams.h"
 #include "plugin/VarnelConfig.h"
 #include "tests/plugin/VarnelFixture.h"
@@ -170,4 +171,41 @@ TEST(VarnelConstruction, TwoThreadsCreatingAtOnceGetTheSameStartState)
       EXPECT_EQ(FieldsOf(*varnel), kStartFields);
     }
   }
+}
+
+namespace {
+
+// Counts the timers an instance keeps on the host's loop.
+class CountingRunLoop : public iplug::IRunLoop
+{
+public:
+  int AddTimer(int intervalMs, Callback, void*) override
+  {
+    mIntervalMs = intervalMs;
+    ++mTimers;
+    return ++mLastId;
+  }
+  void RemoveTimer(int) override { --mTimers; }
+  int AddFdWatch(int, Callback, void*) override { return 0; }
+  void RemoveFdWatch(int) override {}
+
+  int mTimers = 0;
+  int mIntervalMs = 0;
+  int mLastId = 0;
+};
+
+} // namespace
+
+TEST(VarnelConstruction, FactoryStartsTheTimerOfTheCompleteInstanceAndDestructionStopsIt)
+{
+  CountingRunLoop loop;
+  iplug::SetHostRunLoop(&loop);
+  {
+    auto varnel = MakeVarnel();
+    EXPECT_EQ(loop.mTimers, 1);
+    EXPECT_EQ(loop.mIntervalMs, 20);
+    EXPECT_TRUE(varnel->IsTimerRunning());
+  }
+  EXPECT_EQ(loop.mTimers, 0);
+  iplug::SetHostRunLoop(nullptr);
 }
