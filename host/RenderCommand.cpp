@@ -35,6 +35,9 @@ int RunRenderCommand(const std::vector<std::string>& args, CommandStreams& io)
   std::optional<AudioBuffer> sidechain;
   if (options.sidechain)
     sidechain = ReadAudioFile(*options.sidechain);
+  if (sidechain && sidechain->NumFrames() < input.NumFrames() && !options.quiet)
+    io.err << "varnel-host render: note: " << *options.sidechain << " is shorter than " << options.input
+           << "; the side chain is silent after its end\n";
   if (options.extSidechain && !options.sidechain && !options.quiet)
     io.err << "varnel-host render: note: --ext-sidechain without --sidechain: the detector hears silence\n";
 
