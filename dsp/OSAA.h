@@ -63,8 +63,10 @@ public:
     const double v = x + d;
     const double dropped = ring[pos]; // stored 129 calls ago, with the offset -d
     suspects += isSuspect(v) - isSuspect(dropped);
-    nonOffsets[signClass(d)] += v != d;
-    nonOffsets[signClass(-d)] -= dropped != -d;
+    // The offset's sign flipped, so the two counts change roles.
+    const int sameSign = otherSignNonOffsets + (v != d);
+    otherSignNonOffsets = sameSignNonOffsets - (dropped != -d);
+    sameSignNonOffsets = sameSign;
     ring[pos] = v;
     ring[pos + kTaps] = v;
   }
@@ -76,8 +78,8 @@ public:
     double sum;
     if (suspects != 0)
       sum = allTermsSum(h);
-    else if (nonOffsets[signClass(-offset)] == 0)
-      sum = kOffsetsOddSum[signClass(offset)];
+    else if (otherSignNonOffsets == 0)
+      sum = kOffsetsOddSum[std::signbit(offset)];
     else
       sum = oddTermsSum(h);
     sum = sum + h[64] * coefficients[64];
@@ -126,9 +128,9 @@ public:
     for (double& v : ring)
       v = 0.0;
     suspects = 0;
-    // The window holds 65 zeros stored with this call's offset sign and 64 with the other.
-    nonOffsets[signClass(offset)] = 65;
-    nonOffsets[signClass(-offset)] = 64;
+    // 65 zeros at even distances (the last call's offset sign), 64 at odd ones.
+    sameSignNonOffsets = 65;
+    otherSignNonOffsets = 64;
   }
 
   // The offset the last call added (+1e-15 or -1e-15; +1e-15 before the first call).
@@ -138,7 +140,6 @@ private:
   // Values whose pair sums may overflow, and NaN and infinities: with one in
   // the window a zero tap may give NaN, so every term must take part.
   static int isSuspect(double v) { return !(std::fabs(v) < 0x1p1022); }
-  static int signClass(double d) { return std::signbit(d) ? 1 : 0; }
 
   static double allTermsSum(const double* h)
   {
@@ -170,7 +171,9 @@ private:
   double ring[2 * kTaps] = {};
   int pos = 0;
   int suspects = 0; // suspect values in the window
-  // Values in the window that differ from the offset they were stored with,
-  // by the sign of that offset (0 positive, 1 negative).
-  int nonOffsets[2] = {65, 64};
+  // Values in the window that differ from the offset they were stored with:
+  // those stored with the last call's offset sign (even distances) and with
+  // the other sign (odd distances, the odd taps' values).
+  int sameSignNonOffsets = 65;
+  int otherSignNonOffsets = 64;
 };

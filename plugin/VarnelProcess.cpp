@@ -83,13 +83,12 @@ void Varnel::ProcessBlock(double** inputs, double** outputs, int nFrames)
   bool timesPending = false;
   double attackMs = 0.0;
   double releaseMs = 0.0;
-  const auto attackCoef = [&] { return timesPending ? VKTCOMP::coefficient(attackMs, detectorRate) : mComp.attackCoef; };
-  const auto releaseCoef = [&] { return timesPending ? VKTCOMP::coefficient(releaseMs, detectorRate) : mComp.releaseCoef; };
 
   double colouredL[kChunkFrames];
   double colouredR[kChunkFrames];
   double targets[kChunkFrames];
   double gainsDB[kChunkFrames];
+  double wetOut[2][kChunkFrames];
 
   for (int start = 0; start < nFrames; start += kChunkFrames)
   {
@@ -98,107 +97,135 @@ void Varnel::ProcessBlock(double** inputs, double** outputs, int nFrames)
     const double* inR = inputs[1] + start;
     const double* sideL = inputs[2] + start;
     const double* sideR = inputs[3] + start;
-    double* outL = outputs[0] + start;
-    double* outR = outputs[1] + start;
+
+    // The passes work on local copies, which the compiler can keep in
+    // registers; the members get the last sample's values after each pass.
 
     // Colouring and the detector's input and table target.
-    double d = mDenormalOffset;
-    for (int i = 0; i < n; ++i)
     {
-      const double cL = Saturate(RoundToFloat(mInputBandL.process(RoundToFloat(inL[i] - d))));
-      const double cR = Saturate(RoundToFloat(mInputBandR.process(RoundToFloat(inR[i] - d))));
-      d = -d;
+      Biquad bandL = mInputBandL, bandR = mInputBandR, hpf = mSidechainHPF;
+      double d = mDenormalOffset;
+      double cL = 0.0, cR = 0.0, sL = 0.0, sR = 0.0, detectorIn = 0.0;
+      for (int i = 0; i < n; ++i)
+      {
+        cL = Saturate(RoundToFloat(bandL.process(RoundToFloat(inL[i] - d))));
+        cR = Saturate(RoundToFloat(bandR.process(RoundToFloat(inR[i] - d))));
+        d = -d;
+        const bool external = mExtSidechain.load(std::memory_order_relaxed) == 1;
+        sL = external ? sideL[i] : cL;
+        sR = external ? sideR[i] : cR;
+        detectorIn = RoundToFloat(hpf.process(RoundToFloat((sL + sR) * 0.5)));
+        colouredL[i] = cL;
+        colouredR[i] = cR;
+        targets[i] = VKTCOMP::target(detectorIn);
+      }
+      mInputBandL = bandL;
+      mInputBandR = bandR;
+      mSidechainHPF = hpf;
       mSaturated[0] = cL;
       mSaturated[1] = cR;
-      const bool external = mExtSidechain.load(std::memory_order_relaxed) == 1;
-      const double sL = external ? sideL[i] : cL;
-      const double sR = external ? sideR[i] : cR;
       mSidechain[0] = sL;
       mSidechain[1] = sR;
-      mDetectorIn = RoundToFloat(mSidechainHPF.process(RoundToFloat((sL + sR) * 0.5)));
-      colouredL[i] = cL;
-      colouredR[i] = cR;
-      targets[i] = VKTCOMP::target(mDetectorIn);
+      mDetectorIn = detectorIn;
     }
 
     // Detector step, gain law, then the times and settings for the next step.
-    for (int i = 0; i < n; ++i)
     {
-      const double env = mComp.approach(targets[i], attackCoef, releaseCoef);
-      const double gainDB = mComp.calcGain(env);
-      mGainDB = gainDB;
-      gainsDB[i] = gainDB;
-      attackMs = 15.0 - 12.0 * gainDB;
-      releaseMs = 40.0 - 32.0 * gainDB;
-      timesPending = true;
-      mComp.setHold(0.0);
-      mComp.setRatio(mCompression.load(std::memory_order_relaxed));
-      mComp.setThreshold(thrDB);
-      mComp.setKnee(0.25);
+      compressor comp = mComp;
+      const auto attackCoef = [&] { return timesPending ? VKTCOMP::coefficient(attackMs, detectorRate) : comp.attackCoef; };
+      const auto releaseCoef = [&] { return timesPending ? VKTCOMP::coefficient(releaseMs, detectorRate) : comp.releaseCoef; };
+      for (int i = 0; i < n; ++i)
+      {
+        const double gainDB = comp.calcGain(comp.approach(targets[i], attackCoef, releaseCoef));
+        gainsDB[i] = gainDB;
+        attackMs = 15.0 - 12.0 * gainDB;
+        releaseMs = 40.0 - 32.0 * gainDB;
+        timesPending = true;
+        comp.setHold(0.0);
+        comp.setRatio(mCompression.load(std::memory_order_relaxed));
+        comp.setThreshold(thrDB);
+        comp.setKnee(0.25);
+      }
+      mComp = comp;
+      mGainDB = gainsDB[n - 1];
     }
 
     // Gain stage at the base rate or at twice the rate, mix, output, meter.
-    for (int i = 0; i < n; ++i)
     {
-      mDenormalOffset = -mDenormalOffset;
-      const double cL = colouredL[i];
-      const double cR = colouredR[i];
-      mOSWork[0] = cL;
-      mOSWork[1] = cR;
-      const double g = std::exp(gainsDB[i] * kGainDBToLinear);
+      double offset = mDenormalOffset;
+      VUClass vu = mVU;
+      double vuValue = mVUValue;
+      double g = 0.0, meterGain = 0.0;
+      double wetL = 0.0, wetR = 0.0, dryL = 0.0, dryR = 0.0, outL = 0.0, outR = 0.0;
+      double outputGain = 0.0;
+      for (int i = 0; i < n; ++i)
+      {
+        offset = -offset;
+        const double cL = colouredL[i];
+        const double cR = colouredR[i];
+        g = std::exp(gainsDB[i] * kGainDBToLinear);
+        if (GetOversampling().factor == 2)
+        {
+          // First sub-sample: the coloured samples; second: zeros. The
+          // down-samplers' second results are never used, so never formed.
+          mDownsamplerL.push(2.0 * (g * Saturate(mUpsamplerL.process(cL))));
+          mDownsamplerR.push(2.0 * (g * Saturate(mUpsamplerR.process(cR))));
+          mUpsamplerL.push(0.0);
+          mUpsamplerR.push(0.0);
+          double results[4];
+          OSAA::outputs(mDownsamplerL, mDownsamplerR, mUpsamplerL, mUpsamplerR, results);
+          mDownsamplerL.push(2.0 * (g * Saturate(results[2])));
+          mDownsamplerR.push(2.0 * (g * Saturate(results[3])));
+          wetL = results[0];
+          wetR = results[1];
+          mOSOut[0] = wetL;
+          mOSOut[1] = wetR;
+          dryL = mDryDelayL.dl(inL[i], kDryDelay);
+          dryR = mDryDelayR.dl(inR[i], kDryDelay);
+        }
+        else
+        {
+          wetL = g * Saturate(cL);
+          wetR = g * Saturate(cR);
+          dryL = inL[i];
+          dryR = inR[i];
+        }
+        outputGain = mOutputGain.load(std::memory_order_relaxed);
+        const double mix = mMix.load(std::memory_order_relaxed);
+        outL = (1.0 - mix) * dryL + mix * (outputGain * wetL);
+        outR = (1.0 - mix) * dryR + mix * (outputGain * wetR);
+        if (mEngaged.load(std::memory_order_relaxed) != 0)
+        {
+          wetOut[0][i] = outL - offset;
+          wetOut[1][i] = outR - offset;
+          meterGain = g; // exp of the same gain in dB
+        }
+        else
+        {
+          wetOut[0][i] = inL[i];
+          wetOut[1][i] = inR[i];
+          meterGain = 0.0;
+        }
+        vuValue = vu.step(meterGain, vuCoef);
+      }
+      // Written after the pass: the host may process in place.
+      std::copy(wetOut[0], wetOut[0] + n, outputs[0] + start);
+      std::copy(wetOut[1], wetOut[1] + n, outputs[1] + start);
+      mDenormalOffset = offset;
+      mVU = vu;
+      mVUValue = vuValue;
+      mOSWork[0] = colouredL[n - 1];
+      mOSWork[1] = colouredR[n - 1];
       mGain = g;
-      double wetL, wetR, dryL, dryR;
-      if (GetOversampling().factor == 2)
-      {
-        // First sub-sample: the coloured samples; second: zeros. The
-        // down-samplers' second results are never used, so never formed.
-        mDownsamplerL.push(2.0 * (g * Saturate(mUpsamplerL.process(cL))));
-        mDownsamplerR.push(2.0 * (g * Saturate(mUpsamplerR.process(cR))));
-        mUpsamplerL.push(0.0);
-        mUpsamplerR.push(0.0);
-        double results[4];
-        OSAA::outputs(mDownsamplerL, mDownsamplerR, mUpsamplerL, mUpsamplerR, results);
-        mDownsamplerL.push(2.0 * (g * Saturate(results[2])));
-        mDownsamplerR.push(2.0 * (g * Saturate(results[3])));
-        wetL = results[0];
-        wetR = results[1];
-        mOSOut[0] = wetL;
-        mOSOut[1] = wetR;
-        dryL = mDryDelayL.dl(inL[i], kDryDelay);
-        dryR = mDryDelayR.dl(inR[i], kDryDelay);
-      }
-      else
-      {
-        wetL = g * Saturate(cL);
-        wetR = g * Saturate(cR);
-        dryL = inL[i];
-        dryR = inR[i];
-      }
       mWet[0] = wetL;
       mWet[1] = wetR;
-      const double outputGain = mOutputGain.load(std::memory_order_relaxed);
       mWetOut[0] = outputGain * wetL;
       mWetOut[1] = outputGain * wetR;
       mDry[0] = dryL;
       mDry[1] = dryR;
-      const double mix = mMix.load(std::memory_order_relaxed);
-      mOut[0] = (1.0 - mix) * dryL + mix * mWetOut[0];
-      mOut[1] = (1.0 - mix) * dryR + mix * mWetOut[1];
-      double meterGain;
-      if (mEngaged.load(std::memory_order_relaxed) != 0)
-      {
-        outL[i] = mOut[0] - mDenormalOffset;
-        outR[i] = mOut[1] - mDenormalOffset;
-        meterGain = g; // exp of the same gain in dB
-      }
-      else
-      {
-        outL[i] = inL[i];
-        outR[i] = inR[i];
-        meterGain = 0.0;
-      }
+      mOut[0] = outL;
+      mOut[1] = outR;
       mMeterGain = meterGain;
-      mVUValue = mVU.step(meterGain, vuCoef);
     }
   }
   if (timesPending)
