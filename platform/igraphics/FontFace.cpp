@@ -5,49 +5,34 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
-#include <mutex>
-
 namespace iplug::igraphics {
 namespace {
 
-std::mutex& FreeTypeMutex()
-{
-  static std::mutex mutex;
-  return mutex;
-}
+const cairo_user_data_key_t kLibraryKey{};
 
-// Created on first use and kept for the process: faces may outlive any one graphics object.
-FT_Library SharedLibrary()
+// FT_Done_FreeType frees the library with its face. Its int result is ignored by the caller,
+// which the calling convention of every target allows; the cast through void(*)() says so.
+cairo_destroy_func_t LibraryRelease()
 {
-  static FT_Library library = [] {
-    FT_Library lib = nullptr;
-    return FT_Init_FreeType(&lib) == 0 ? lib : nullptr;
-  }();
-  return library;
-}
-
-const cairo_user_data_key_t kFaceKey{};
-
-void ReleaseFace(void* face)
-{
-  std::lock_guard<std::mutex> lock(FreeTypeMutex());
-  FT_Done_Face(static_cast<FT_Face>(face));
+  return reinterpret_cast<cairo_destroy_func_t>(reinterpret_cast<void (*)()>(&FT_Done_FreeType));
 }
 
 } // namespace
 
-FontFace::~FontFace()
+FontFace::~FontFace() { Reset(); }
+
+void FontFace::Reset()
 {
   if (mFace)
     cairo_font_face_destroy(mFace);
+  mFace = nullptr;
 }
 
 FontFace& FontFace::operator=(FontFace&& other) noexcept
 {
   if (this != &other)
   {
-    if (mFace)
-      cairo_font_face_destroy(mFace);
+    Reset();
     mFace = other.mFace;
     other.mFace = nullptr;
   }
@@ -56,23 +41,24 @@ FontFace& FontFace::operator=(FontFace&& other) noexcept
 
 bool FontFace::Load(const std::string& path)
 {
+  FT_Library library = nullptr;
+  if (FT_Init_FreeType(&library) != 0)
+    return false;
   FT_Face face = nullptr;
+  if (FT_New_Face(library, path.c_str(), 0, &face) != 0)
   {
-    std::lock_guard<std::mutex> lock(FreeTypeMutex());
-    FT_Library library = SharedLibrary();
-    if (!library || FT_New_Face(library, path.c_str(), 0, &face) != 0)
-      return false;
+    FT_Done_FreeType(library);
+    return false;
   }
   cairo_font_face_t* cairoFace = cairo_ft_font_face_create_for_ft_face(face, 0);
   if (cairo_font_face_status(cairoFace) != CAIRO_STATUS_SUCCESS ||
-      cairo_font_face_set_user_data(cairoFace, &kFaceKey, face, ReleaseFace) != CAIRO_STATUS_SUCCESS)
+      cairo_font_face_set_user_data(cairoFace, &kLibraryKey, library, LibraryRelease()) != CAIRO_STATUS_SUCCESS)
   {
     cairo_font_face_destroy(cairoFace);
-    ReleaseFace(face);
+    FT_Done_FreeType(library);
     return false;
   }
-  if (mFace)
-    cairo_font_face_destroy(mFace);
+  Reset();
   mFace = cairoFace;
   return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
-// A TrueType file opened with FreeType and wrapped as a Cairo font face. The FreeType library is
-// shared by every graphics object in the process, so its use is guarded by one mutex.
+// A TrueType file opened with FreeType and wrapped as a Cairo font face. Each face has a FreeType
+// library of its own, which Cairo releases with the face through FreeType itself: Cairo may keep a
+// face cached after the plug-in is unloaded, so no code of ours may be left to call then.
 
 #include <string>
 
@@ -20,6 +21,7 @@ public:
 
   // False when the file is missing or is no font FreeType can read.
   bool Load(const std::string& path);
+  void Reset();
   cairo_font_face_t* Get() const { return mFace; }
 
 private:

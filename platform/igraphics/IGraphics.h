@@ -14,6 +14,7 @@
 #include "platform/igraphics/IGraphicsStructs.h"
 
 typedef struct _cairo cairo_t;
+typedef struct _cairo_font_face cairo_font_face_t;
 
 namespace iplug::igraphics {
 
@@ -22,6 +23,12 @@ class IControl;
 class ICornerResizerControl;
 class IBubbleControl;
 class ITextEntryControl;
+
+// Texts in a font that was not loaded use the first of these that exists.
+inline constexpr const char* kFallbackFontFiles[] = {
+  "/usr/share/fonts/truetype/roboto/unhinted/RobotoTTF/Roboto-Regular.ttf",
+  "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+};
 
 class IGraphics
 {
@@ -189,6 +196,7 @@ protected:
 
 private:
   void ToLogical(float& x, float& y) const;
+  cairo_font_face_t* FontFor(const IText& text);
   int TargetScale(int requested) const;
   void ResizeBackBuffer();
   void SetMouseOver(IControl* control, float x, float y, const IMouseMod& mod);
@@ -227,6 +235,8 @@ private:
 
   std::map<std::string, std::shared_ptr<APIBitmap>> mBitmapCache; // name@scale
   std::map<std::string, FontFace> mFonts;
+  FontFace mFallbackFont;
+  bool mFallbackFontTried = false;
 
   cairo_surface_t* mBackBuffer = nullptr;
   cairo_t* mContext = nullptr; // only inside Draw

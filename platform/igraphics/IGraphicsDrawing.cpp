@@ -155,15 +155,29 @@ void IGraphics::EndGroup(float opacity)
   cairo_paint_with_alpha(mContext, std::clamp(opacity, 0.f, 1.f));
 }
 
-// Selects the registered face, or the system's sans-serif when the font was not loaded.
-static void SelectFont(cairo_t* cr, const IText& text, const std::map<std::string, FontFace>& fonts)
+// The registered face, else a common system font read through FreeType (the system's font
+// configuration library keeps process-wide state we cannot release), else none: no text.
+cairo_font_face_t* IGraphics::FontFor(const IText& text)
 {
-  const auto it = fonts.find(text.mFont ? text.mFont : "");
-  if (it != fonts.end() && it->second.Get())
-    cairo_set_font_face(cr, it->second.Get());
-  else
-    cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-  cairo_set_font_size(cr, text.mSize);
+  const auto it = mFonts.find(text.mFont ? text.mFont : "");
+  if (it != mFonts.end() && it->second.Get())
+    return it->second.Get();
+  if (!mFallbackFontTried)
+  {
+    mFallbackFontTried = true;
+    for (const char* path : kFallbackFontFiles)
+    {
+      if (mFallbackFont.Load(path))
+        break;
+    }
+  }
+  return mFallbackFont.Get();
+}
+
+static void SelectFont(cairo_t* cr, cairo_font_face_t* face, float size)
+{
+  cairo_set_font_face(cr, face);
+  cairo_set_font_size(cr, size);
   cairo_font_options_t* options = cairo_font_options_create();
   cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
   cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
@@ -174,10 +188,16 @@ static void SelectFont(cairo_t* cr, const IText& text, const std::map<std::strin
 
 float IGraphics::MeasureText(const IText& text, const char* str, IRECT& bounds)
 {
+  cairo_font_face_t* face = FontFor(text);
+  if (!face)
+  {
+    bounds = IRECT();
+    return 0.f;
+  }
   ScratchContext scratch;
   cairo_t* cr = mContext ? mContext : scratch.cr;
   cairo_save(cr);
-  SelectFont(cr, text, mFonts);
+  SelectFont(cr, face, text.mSize);
   cairo_font_extents_t font;
   cairo_font_extents(cr, &font);
   cairo_text_extents_t extents;
@@ -190,10 +210,11 @@ float IGraphics::MeasureText(const IText& text, const char* str, IRECT& bounds)
 
 void IGraphics::DrawText(const IText& text, const char* str, const IRECT& bounds, const IBlend* blend)
 {
-  if (!mContext || !str)
+  cairo_font_face_t* face = FontFor(text);
+  if (!mContext || !str || !face)
     return;
   cairo_save(mContext);
-  SelectFont(mContext, text, mFonts);
+  SelectFont(mContext, face, text.mSize);
   cairo_font_extents_t font;
   cairo_font_extents(mContext, &font);
   cairo_text_extents_t extents;

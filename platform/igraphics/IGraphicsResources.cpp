@@ -103,6 +103,8 @@ void IGraphics::ClearCaches()
 {
   mBitmapCache.clear();
   mFonts.clear();
+  mFallbackFont.Reset();
+  mFallbackFontTried = false;
 }
 
 } // namespace iplug::igraphics

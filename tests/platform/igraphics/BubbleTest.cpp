@@ -87,6 +87,20 @@ TEST_F(BubbleTest, LongTextWidensTheContent)
   EXPECT_EQ(bubble->GetContentBounds().H(), std::max(20.f, extent.H()));
 }
 
+TEST_F(BubbleTest, TextInAFontNotLoadedUsesASystemFont)
+{
+  bool anyFallback = false;
+  for (const char* path : kFallbackFontFiles)
+    anyFallback = anyFallback || std::filesystem::exists(path);
+  if (!anyFallback)
+    GTEST_SKIP() << "no fallback font installed";
+  IText missing = DEFAULT_TEXT;
+  missing.mFont = "Never-Loaded";
+  IRECT extent;
+  EXPECT_GT(g->MeasureText(missing, "0.0 dB", extent), 10.f);
+  EXPECT_GT(extent.H(), 10.f);
+}
+
 TEST_F(BubbleTest, FadesInStaysAndFadesOut)
 {
   g->ShowBubbleControl(knob, 120, 100, "x", EDirection::Vertical, IRECT(0, 0, 50, 20));
