@@ -16,14 +16,14 @@ cmake --build "$build" --target varnel_fuzz_setchunk
 # Seeds: a whole default state, and one of every short length class.
 corpus=$(mktemp -d)
 trap 'rm -rf "$corpus"' EXIT
-python3 - "$corpus" <<'PY'
-import struct, sys, os
-d = sys.argv[1]
-state = struct.pack('<iif9d', 718, 271, 1.0, 3.0, 2.0, 0.0, 20.0, 100.0, 0.0, 0.0, 1.0, 0.0)
-for n in (0, 4, 8, 12, 36, 84):
-    open(os.path.join(d, 'seed%d' % n), 'wb').write(state[:n])
-open(os.path.join(d, 'seed-long'), 'wb').write(state + b'\xff' * 16)
-PY
+# 718, 271, 1.0f, then the nine default values as little-endian doubles.
+z='\x00\x00\x00\x00\x00\x00\x00\x00'
+printf '%b' '\xce\x02\x00\x00\x0f\x01\x00\x00\x00\x00\x80\x3f' \
+  '\x00\x00\x00\x00\x00\x00\x08\x40' '\x00\x00\x00\x00\x00\x00\x00\x40' "$z" \
+  '\x00\x00\x00\x00\x00\x00\x34\x40' '\x00\x00\x00\x00\x00\x00\x59\x40' "$z" "$z" \
+  '\x00\x00\x00\x00\x00\x00\xf0\x3f' "$z" >"$corpus/seed84"
+for n in 0 4 8 12 36; do head -c "$n" "$corpus/seed84" >"$corpus/seed$n"; done
+{ cat "$corpus/seed84"; printf '%b' '\xff\xff\xff\xff\xff\xff\xff\xff'; } >"$corpus/seed-long"
 
-ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   "$build/fuzz/varnel_fuzz_setchunk" -runs="$runs" -seed=1 -max_len=256 -print_final_stats=1 "$corpus"
