@@ -7,6 +7,7 @@
 #include "host/AudioBuffer.h"
 #include "host/AutomationFile.h"
 #include "host/Bundle.h"
+#include "host/InstanceSettings.h"
 #include "host/RunLoop.h"
 #include "host/Summary.h"
 
@@ -17,15 +18,6 @@
 #include <vector>
 
 namespace varnel::host {
-
-class PluginInstance;
-
-struct ParameterSetting
-{
-  std::string name;
-  double value = 0.0;
-  std::string context; // how the user gave it, for messages ("--set Mix=50")
-};
 
 struct RenderSettings
 {
@@ -56,11 +48,6 @@ struct RenderOutcome
   std::vector<LatencyChange> latencyChanges; // reported after the first block
   std::vector<std::string> pluginMessages;   // assertion reports and traces
 };
-
-// Applies one setting through the instance's parameter objects; throws HostError.
-void ApplySetting(PluginInstance& instance, const ParameterSetting& setting);
-// Sets the editor-only side-chain switch the way a restored state does.
-void SelectExternalSidechain(PluginInstance& instance);
 
 // `sidechain` (its first channel) may be null. Throws HostError.
 RenderOutcome RenderOffline(Bundle& bundle, RunLoop& loop, const AudioBuffer& input, const AudioBuffer* sidechain,
