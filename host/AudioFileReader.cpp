@@ -5,6 +5,7 @@
 
 #include <sndfile.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include <sys/stat.h>
@@ -56,6 +57,8 @@ AudioBuffer ReadAudioFile(const std::string& path)
   if (fault.empty())
   {
     audio.channels.assign(static_cast<size_t>(info.channels), {});
+    for (auto& channel : audio.channels)
+      channel.reserve(static_cast<size_t>(std::max<sf_count_t>(info.frames, 0)));
     std::vector<float> interleaved(static_cast<size_t>(kReadChunkFrames) * info.channels);
     sf_count_t total = 0;
     for (;;)

@@ -61,9 +61,10 @@ std::string Bundle::LocateBinary(const std::string& bundlePath)
 
   const std::string wanted = std::string(Architecture()) + "-linux";
   // The binary carries the bundle's name without the extension: Varnel.aaxplugin -> Varnel.so.
-  const std::string stem = fs::path(bundlePath).lexically_normal().filename().empty()
-                               ? fs::path(bundlePath).lexically_normal().parent_path().stem().string()
-                               : fs::path(bundlePath).lexically_normal().stem().string();
+  fs::path folder = fs::path(bundlePath).lexically_normal();
+  if (folder.filename().empty()) // "Varnel.aaxplugin/"
+    folder = folder.parent_path();
+  const std::string stem = folder.stem().string();
   const fs::path binary = contents / wanted / (stem + ".so");
   if (fs::is_regular_file(binary, ec))
     return binary.string();
