@@ -14,7 +14,10 @@ uint32_t CACFUnknown::InternalRelease()
 {
   const uint32_t remaining = mRefCount.fetch_sub(1, std::memory_order_acq_rel) - 1;
   if (remaining == 0)
+  {
+    OnLastRelease();
     delete this;
+  }
   return remaining;
 }
 

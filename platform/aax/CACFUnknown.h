@@ -22,6 +22,11 @@ public:
 
   static int32_t GetActiveObjectCount();
 
+protected:
+  // Runs once the last reference is gone, before the deleting destructor: the place to stop
+  // anything (timers on other threads) that could still reach the object while it is destroyed.
+  virtual void OnLastRelease() {}
+
 private:
   std::atomic<uint32_t> mRefCount{1}; // the creator holds the first reference
 };

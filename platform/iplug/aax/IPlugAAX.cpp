@@ -48,6 +48,8 @@ IACFUnknown* IPlugAAX::Create()
   }
 }
 
+void IPlugAAX::OnLastRelease() { StopTimer(); }
+
 bool IPlugAAX::GetHostParamID(int paramIdx, char (&id)[16]) const
 {
   const IParam* param = GetParam(paramIdx);

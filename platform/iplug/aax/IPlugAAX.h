@@ -59,6 +59,8 @@ public:
   bool GetHostParamID(int paramIdx, char (&id)[16]) const;
 
 protected:
+  // The framework's timer stops before any part of the plug-in is destroyed.
+  void OnLastRelease() override;
   AAX_Result EffectInit() override;
   void RenderAudio(AAX_SIPlugRenderInfo* info) override;
 

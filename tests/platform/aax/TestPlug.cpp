@@ -8,6 +8,8 @@
 namespace testplug {
 
 bool gFailCreation = false;
+bool gStartTimer = false;
+bool gTimerRanAtDestruction = false;
 
 namespace {
 
@@ -34,6 +36,8 @@ TestPlug::TestPlug() : iplug::IPlugAAX(iplug::InstanceInfo{}, MakeConfig())
   GetParam(kSwitch)->InitInt("Switch", 1, 0, 1);
 }
 
+TestPlug::~TestPlug() { gTimerRanAtDestruction = IsTimerRunning(); }
+
 void TestPlug::ProcessBlock(double** inputs, double** outputs, int nFrames)
 {
   events.push_back("process " + std::to_string(nFrames));
@@ -56,7 +60,10 @@ iplug::IPlugAAX* iplug::MakePlug(const iplug::InstanceInfo&)
 {
   if (testplug::gFailCreation)
     throw std::bad_alloc();
-  return new testplug::TestPlug();
+  auto* plug = new testplug::TestPlug();
+  if (testplug::gStartTimer)
+    plug->StartTimer();
+  return plug;
 }
 
 // The description the registration tests run; set by each test.

@@ -24,6 +24,7 @@ class TestPlug : public iplug::IPlugAAX
 {
 public:
   TestPlug();
+  ~TestPlug() override;
 
   using iplug::IPlugAAX::OnParamChange;
   void OnParamChange(int paramIdx) override { paramChanges.push_back(paramIdx); }
@@ -37,7 +38,10 @@ public:
   int latencyToSet = -1;
 };
 
-// What iplug::MakePlug does in the test program.
+// What iplug::MakePlug does in the test program: fail, or start the timer as the effect's does.
 extern bool gFailCreation;
+extern bool gStartTimer;
+// Whether the framework's timer still ran when the last TestPlug was destroyed.
+extern bool gTimerRanAtDestruction;
 
 } // namespace testplug

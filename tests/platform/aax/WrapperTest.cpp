@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/aax/CACFUnknown.h"
+#include "platform/iplug/IRunLoop.h"
 #include "platform/iplug/aax/IPlugAAX.h"
 #include "platform/iplug/aax/NChanDelayLine.h"
 #include "tests/platform/aax/FakeController.h"
@@ -107,6 +108,29 @@ TEST(Create, FailedConstructionGivesNoObjectAndLeavesNothingAlive)
   EXPECT_EQ(unknown->QueryInterface(IID_AAX_IEffectGUI, &gui), ACF_E_NOINTERFACE);
   EXPECT_EQ(unknown->Release(), 0u);
   EXPECT_EQ(CACFUnknown::GetActiveObjectCount(), before);
+}
+
+TEST(Create, TimerStopsBeforeTheLastReleaseDestroysTheInstance)
+{
+  struct Loop : iplug::IRunLoop
+  {
+    int AddTimer(int, Callback, void*) override { return ++timers; }
+    void RemoveTimer(int) override { --timers; }
+    int AddFdWatch(int, Callback, void*) override { return 0; }
+    void RemoveFdWatch(int) override {}
+    int timers = 0;
+  } loop;
+  iplug::SetHostRunLoop(&loop);
+  testplug::gStartTimer = true;
+  IACFUnknown* unknown = iplug::IPlugAAX::Create();
+  testplug::gStartTimer = false;
+  ASSERT_NE(unknown, nullptr);
+  EXPECT_EQ(loop.timers, 1);
+  testplug::gTimerRanAtDestruction = true;
+  EXPECT_EQ(unknown->Release(), 0u);
+  EXPECT_FALSE(testplug::gTimerRanAtDestruction);
+  EXPECT_EQ(loop.timers, 0);
+  iplug::SetHostRunLoop(nullptr);
 }
 
 TEST(EffectInit, HostParametersForTypedParametersSampleRateOnceThenReset)
