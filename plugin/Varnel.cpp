@@ -16,7 +16,11 @@ Varnel::Varnel(const iplug::InstanceInfo& info) : iplug::IPlugAAX(info, varnel::
   mLayoutFunc = LayoutFunction{};
 }
 
-Varnel::~Varnel() = default;
+Varnel::~Varnel()
+{
+  // The main loop's timer reaches OnIdle and the meter queue: take it away before either goes.
+  StopTimer();
+}
 
 namespace iplug {
 
