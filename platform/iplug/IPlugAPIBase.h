@@ -30,9 +30,10 @@ public:
   // Safe from one producer thread: the host's parameter thread.
   void SendParameterValueFromAPI(int paramIdx, double value, bool normalized);
 
-  // The 20 ms timer on the host's run loop. The format wrapper starts it once the instance is
-  // fully built and stops it before destruction begins: the timer fires on the main thread,
-  // which must never call into a half-built or half-destroyed instance. Both are idempotent.
+  // The 20 ms timer on the host's run loop. It is started once the instance is fully built
+  // (by the factory) and stopped before destruction begins (by the final release or the
+  // plug-in's destructor): it fires on the main thread, which must never call into a
+  // half-built or half-destroyed instance. Both are idempotent.
   void StartTimer();
   void StopTimer();
   bool IsTimerRunning() const;
