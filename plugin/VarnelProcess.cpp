@@ -8,6 +8,9 @@ namespace {
 
 constexpr int kDryDelay = 64;     // samples; the delay of the up- and down-sampling filters in series
 constexpr int kChunkFrames = 128; // frames per pass over the block's scratch arrays
+// Detector times in ms: these plus 12 and 32 ms per dB of gain reduction.
+constexpr double kRestAttackMs = 15.0;
+constexpr double kRestReleaseMs = 40.0;
 
 double ThresholdToDB(double value) { return ((value + 1.0) * 0.25) * 96.0 - 96.0; }
 
@@ -83,6 +86,11 @@ void Varnel::ProcessBlock(double** inputs, double** outputs, int nFrames)
   bool timesPending = false;
   double attackMs = 0.0;
   double releaseMs = 0.0;
+  // Without gain reduction the times are exactly 15 and 40 ms; their
+  // coefficients are taken from here, which also lets the processor run
+  // ahead of the gain law while nothing is reduced.
+  const double restAttackCoef = VKTCOMP::coefficient(kRestAttackMs, detectorRate);
+  const double restReleaseCoef = VKTCOMP::coefficient(kRestReleaseMs, detectorRate);
 
   double colouredL[kChunkFrames];
   double colouredR[kChunkFrames];
@@ -132,14 +140,22 @@ void Varnel::ProcessBlock(double** inputs, double** outputs, int nFrames)
     // Detector step, gain law, then the times and settings for the next step.
     {
       compressor comp = mComp;
-      const auto attackCoef = [&] { return timesPending ? VKTCOMP::coefficient(attackMs, detectorRate) : comp.attackCoef; };
-      const auto releaseCoef = [&] { return timesPending ? VKTCOMP::coefficient(releaseMs, detectorRate) : comp.releaseCoef; };
+      const auto attackCoef = [&] {
+        if (!timesPending)
+          return comp.attackCoef;
+        return attackMs == kRestAttackMs ? restAttackCoef : VKTCOMP::coefficient(attackMs, detectorRate);
+      };
+      const auto releaseCoef = [&] {
+        if (!timesPending)
+          return comp.releaseCoef;
+        return releaseMs == kRestReleaseMs ? restReleaseCoef : VKTCOMP::coefficient(releaseMs, detectorRate);
+      };
       for (int i = 0; i < n; ++i)
       {
         const double gainDB = comp.calcGain(comp.approach(targets[i], attackCoef, releaseCoef));
         gainsDB[i] = gainDB;
-        attackMs = 15.0 - 12.0 * gainDB;
-        releaseMs = 40.0 - 32.0 * gainDB;
+        attackMs = kRestAttackMs - 12.0 * gainDB;
+        releaseMs = kRestReleaseMs - 32.0 * gainDB;
         timesPending = true;
         comp.setHold(0.0);
         comp.setRatio(mCompression.load(std::memory_order_relaxed));
