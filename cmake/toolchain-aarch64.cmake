@@ -23,7 +23,10 @@ set(ENV{PKG_CONFIG_LIBDIR} /usr/lib/${VARNEL_CROSS_TRIPLE}/pkgconfig:/usr/share/
 set(ENV{PKG_CONFIG_PATH} "")
 set(ENV{PKG_CONFIG_SYSROOT_DIR} "")
 
-# Tests and generators run through qemu; -L finds the arm64 dynamic loader.
+# Tests and generators run through qemu. The loader and libc must come from
+# the multiarch libc6:arm64 that the :arm64 libraries need, hence -L /: the
+# older copies of the cross package under /usr/aarch64-linux-gnu, mixed with
+# the multiarch libc.so.6, hang the first pthread_create.
 find_program(VARNEL_QEMU_AARCH64 qemu-aarch64 REQUIRED)
-set(CMAKE_CROSSCOMPILING_EMULATOR ${VARNEL_QEMU_AARCH64} -L /usr/${VARNEL_CROSS_TRIPLE})
+set(CMAKE_CROSSCOMPILING_EMULATOR ${VARNEL_QEMU_AARCH64} -L /)
 
