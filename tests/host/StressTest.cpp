@@ -17,7 +17,8 @@ namespace varnel::host::test {
 namespace {
 
 constexpr int kInstances = 4;
-constexpr int kBlocks = 300;
+constexpr int kBlocks = 400;
+constexpr int kRoundsOnOwnThreads = 3; // create, render, destroy, again
 constexpr int kMaxBlock = 1024;
 
 // A chunk with random editor fields and values around (and a little beyond) each range.
@@ -142,11 +143,15 @@ protected:
       renderers.emplace_back([&, i] {
         try
         {
-          if (createOnRenderThreads)
-            instances[i] = NewInstance(*bundle, i);
-          RenderAtRandom(*instances[i], runs[i], 1000u + static_cast<unsigned>(i));
-          if (createOnRenderThreads)
+          if (!createOnRenderThreads)
+            RenderAtRandom(*instances[i], runs[i], 1000u + static_cast<unsigned>(i));
+          for (int round = 0; createOnRenderThreads && round < kRoundsOnOwnThreads; ++round)
+          {
+            instances[i] = NewInstance(*bundle, i + round);
+            runs[i].rendering = true;
+            RenderAtRandom(*instances[i], runs[i], 1000u + static_cast<unsigned>(10 * i + round));
             instances[i].reset();
+          }
         }
         catch (const std::exception& e)
         {
