@@ -156,11 +156,16 @@ void Varnel::ProcessBlock(double** inputs, double** outputs, int nFrames)
         gainsDB[i] = gainDB;
         attackMs = kRestAttackMs - 12.0 * gainDB;
         releaseMs = kRestReleaseMs - 32.0 * gainDB;
-        timesPending = true;
-        comp.setHold(0.0);
         comp.setRatio(mCompression.load(std::memory_order_relaxed));
-        comp.setThreshold(thrDB);
-        comp.setKnee(0.25);
+        if (!timesPending)
+        {
+          // Hold, threshold and knee are the same for every sample of the
+          // block: after the first sample's calls the others change nothing.
+          comp.setHold(0.0);
+          comp.setThreshold(thrDB);
+          comp.setKnee(0.25);
+          timesPending = true;
+        }
       }
       mComp = comp;
       mGainDB = gainsDB[n - 1];
