@@ -38,6 +38,7 @@ cases=(
   "sidechain-os|stereo48|--set Threshold=0.3 --set Compression=8 --set Oversampling=1 --sidechain $work/key48.wav --ext-sidechain"
   "automation|stereo48|--automation $work/moves.txt"
   "mono44-os|mono44|--set Threshold=0 --set Compression=4 --set Oversampling=1"
+  "odd-blocks-os|stereo48|--set Threshold=0.5 --set Compression=6 --set Oversampling=1 --block 37"
 )
 
 failed=0
