@@ -114,8 +114,51 @@ void BM_OSAAProcess_Independent_ShiftRegisterBefore(benchmark::State& state)
 {
   runHalfBandIndependent<ReferenceOSAA>(state);
 }
+// The eight calls of one oversampled stereo sample, as the effect makes them:
+// zero-stuffed up-samplers, down-samplers fed from them, the down-samplers'
+// second results never formed.
+void BM_OSAAStereoSample(benchmark::State& state)
+{
+  const auto& x = signal();
+  struct Filters { OSAA upL, downL, upR, downR; };
+  auto f = std::make_unique<Filters>();
+  size_t i = 0;
+  for (auto _ : state)
+  {
+    f->downL.push(2.0 * f->upL.process(x[i]));
+    f->downR.push(2.0 * f->upR.process(-x[i]));
+    f->upL.push(0.0);
+    f->upR.push(0.0);
+    double r[4];
+    OSAA::outputs(f->downL, f->downR, f->upL, f->upR, r);
+    f->downL.push(2.0 * r[2]);
+    f->downR.push(2.0 * r[3]);
+    benchmark::DoNotOptimize(r[0]);
+    benchmark::DoNotOptimize(r[1]);
+    i = (i + 1) % kSignalLength;
+  }
+}
+
+void BM_OSAAStereoSample_ShiftRegisterBefore(benchmark::State& state)
+{
+  const auto& x = signal();
+  struct Filters { ReferenceOSAA upL, downL, upR, downR; };
+  auto f = std::make_unique<Filters>();
+  size_t i = 0;
+  for (auto _ : state)
+  {
+    benchmark::DoNotOptimize(f->downL.process(2.0 * f->upL.process(x[i])));
+    benchmark::DoNotOptimize(f->downR.process(2.0 * f->upR.process(-x[i])));
+    benchmark::DoNotOptimize(f->downL.process(2.0 * f->upL.process(0.0)));
+    benchmark::DoNotOptimize(f->downR.process(2.0 * f->upR.process(0.0)));
+    i = (i + 1) % kSignalLength;
+  }
+}
+
 BENCHMARK(BM_OSAAProcess);
 BENCHMARK(BM_OSAAProcess_ShiftRegisterBefore);
+BENCHMARK(BM_OSAAStereoSample);
+BENCHMARK(BM_OSAAStereoSample_ShiftRegisterBefore);
 BENCHMARK(BM_OSAAProcess_Independent);
 BENCHMARK(BM_OSAAProcess_Independent_ShiftRegisterBefore);
 
