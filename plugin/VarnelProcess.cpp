@@ -96,7 +96,7 @@ void Varnel::ProcessBlock(double** inputs, double** outputs, int nFrames)
   double colouredR[kChunkFrames];
   double targets[kChunkFrames];
   double gainsDB[kChunkFrames];
-  double wetOut[2][kChunkFrames];
+  double processed[2][kChunkFrames];
 
   for (int start = 0; start < nFrames; start += kChunkFrames)
   {
@@ -184,7 +184,7 @@ void Varnel::ProcessBlock(double** inputs, double** outputs, int nFrames)
         offset = -offset;
         const double cL = colouredL[i];
         const double cR = colouredR[i];
-        g = std::exp(gainsDB[i] * kGainDBToLinear);
+        g = gainsDB[i] == 0.0 ? 1.0 : std::exp(gainsDB[i] * kGainDBToLinear); // exp(0) is exactly 1
         if (GetOversampling().factor == 2)
         {
           // First sub-sample: the coloured samples; second: zeros. The
@@ -217,21 +217,21 @@ void Varnel::ProcessBlock(double** inputs, double** outputs, int nFrames)
         outR = (1.0 - mix) * dryR + mix * (outputGain * wetR);
         if (mEngaged.load(std::memory_order_relaxed) != 0)
         {
-          wetOut[0][i] = outL - offset;
-          wetOut[1][i] = outR - offset;
+          processed[0][i] = outL - offset;
+          processed[1][i] = outR - offset;
           meterGain = g; // exp of the same gain in dB
         }
         else
         {
-          wetOut[0][i] = inL[i];
-          wetOut[1][i] = inR[i];
+          processed[0][i] = inL[i];
+          processed[1][i] = inR[i];
           meterGain = 0.0;
         }
         vuValue = vu.step(meterGain, vuCoef);
       }
       // Written after the pass: the host may process in place.
-      std::copy(wetOut[0], wetOut[0] + n, outputs[0] + start);
-      std::copy(wetOut[1], wetOut[1] + n, outputs[1] + start);
+      std::copy(processed[0], processed[0] + n, outputs[0] + start);
+      std::copy(processed[1], processed[1] + n, outputs[1] + start);
       mDenormalOffset = offset;
       mVU = vu;
       mVUValue = vuValue;
