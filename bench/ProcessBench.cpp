@@ -10,6 +10,7 @@
 #include "platform/iplug/InstanceInfo.h"
 #include "platform/iplug/MakePlug.h"
 #include "tests/plugin/VarnelInspector.h"
+#include "tests/plugin/process/ReferenceChain.h"
 #include "tests/plugin/process/TestSignal.h"
 
 namespace {
@@ -64,5 +65,35 @@ void BM_ProcessBlock(benchmark::State& state)
 }
 // Arguments: oversampling factor, "Threshold" value times 100.
 BENCHMARK(BM_ProcessBlock)->ArgNames({"factor", "threshold"})->Args({0, 100})->Args({2, 100});
+
+// The same work in the plain one-pass form (both detector coefficients and
+// the meter factor every sample, eight shift-register half-band calls): the
+// "before" of the block processing.
+void BM_ProcessBlock_OnePassBefore(benchmark::State& state)
+{
+  auto chain = std::make_unique<ReferenceChain>(kRate);
+  ReferenceSettings settings;
+  settings.threshold = static_cast<double>(state.range(1)) / 100.0;
+  settings.compression = 4.0;
+  settings.factor = static_cast<int>(state.range(0));
+  settings.latency = settings.factor ? 64 : 0;
+  StereoSignal signal = MakeTestSignal(kSignalFrames);
+  std::vector<double> zeros(kBlock, 0.0), outL(kBlock), outR(kBlock);
+  int pos = 0;
+  for (auto _ : state)
+  {
+    double* in[4] = {signal.left.data() + pos, signal.right.data() + pos, zeros.data(), zeros.data()};
+    double* out[2] = {outL.data(), outR.data()};
+    chain->process(in, out, kBlock, settings);
+    benchmark::DoNotOptimize(outL.data());
+    pos += kBlock;
+    if (pos + kBlock > kSignalFrames)
+      pos = 0;
+  }
+  const double frames = static_cast<double>(kBlock) * static_cast<double>(state.iterations());
+  state.counters["ns_per_frame"] = benchmark::Counter(frames, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["realtime_x"] = benchmark::Counter(frames / kRate, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ProcessBlock_OnePassBefore)->ArgNames({"factor", "threshold"})->Args({0, 100})->Args({2, 100});
 
 } // namespace
