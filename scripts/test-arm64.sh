@@ -6,7 +6,6 @@
 #   bash scripts/test-arm64.sh            install what is missing, build, test
 #   bash scripts/test-arm64.sh --install  only install the arm64 packages
 #   source scripts/test-arm64.sh          only define varnel_install_arm64
-set -euo pipefail
 
 varnel_arm64_packages=(
   g++-aarch64-linux-gnu qemu-user
@@ -50,6 +49,7 @@ varnel_install_arm64() {
 if [[ "${BASH_SOURCE[0]}" != "$0" ]]; then
   return 0
 fi
+set -euo pipefail
 
 cd "$(dirname "$0")/.."
 root=$PWD
