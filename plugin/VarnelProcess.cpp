@@ -51,11 +51,11 @@ void Varnel::OnReset()
   mDryDelayR.rewind();
 }
 
-// The chain runs in three passes over chunks of the block: colouring and
-// detector input, then the detector and gain law (each step needs the one
-// before), then the gain stage and output. Every value is computed exactly as
-// in one pass per sample; the passes only let the processor overlap the work
-// that does not wait for the detector.
+// The chain runs in three passes over chunks of the block: colouring, then
+// the detector and gain law (each detector step needs the one before), then
+// the gain stage, output and meter. Every value is computed exactly as in one
+// pass per sample; the split only lets the processor overlap the work that
+// does not wait for the detector.
 void Varnel::ProcessBlock(double** inputs, double** outputs, int nFrames)
 {
   const double fs = GetSampleRate();
@@ -94,8 +94,9 @@ void Varnel::ProcessBlock(double** inputs, double** outputs, int nFrames)
 
   double colouredL[kChunkFrames];
   double colouredR[kChunkFrames];
-  double targets[kChunkFrames];
+  double sidechainMeans[kChunkFrames];
   double gainsDB[kChunkFrames];
+  double gains[kChunkFrames];
   double processed[2][kChunkFrames];
 
   for (int start = 0; start < nFrames; start += kChunkFrames)
@@ -109,11 +110,11 @@ void Varnel::ProcessBlock(double** inputs, double** outputs, int nFrames)
     // The passes work on local copies, which the compiler can keep in
     // registers; the members get the last sample's values after each pass.
 
-    // Colouring and the detector's input and table target.
+    // Colouring and the side-chain pair.
     {
-      Biquad bandL = mInputBandL, bandR = mInputBandR, hpf = mSidechainHPF;
+      Biquad bandL = mInputBandL, bandR = mInputBandR;
       double d = mDenormalOffset;
-      double cL = 0.0, cR = 0.0, sL = 0.0, sR = 0.0, detectorIn = 0.0;
+      double cL = 0.0, cR = 0.0, sL = 0.0, sR = 0.0;
       for (int i = 0; i < n; ++i)
       {
         cL = Saturate(RoundToFloat(bandL.process(RoundToFloat(inL[i] - d))));
@@ -122,24 +123,24 @@ void Varnel::ProcessBlock(double** inputs, double** outputs, int nFrames)
         const bool external = mExtSidechain.load(std::memory_order_relaxed) == 1;
         sL = external ? sideL[i] : cL;
         sR = external ? sideR[i] : cR;
-        detectorIn = RoundToFloat(hpf.process(RoundToFloat((sL + sR) * 0.5)));
         colouredL[i] = cL;
         colouredR[i] = cR;
-        targets[i] = VKTCOMP::target(detectorIn);
+        sidechainMeans[i] = RoundToFloat((sL + sR) * 0.5);
       }
       mInputBandL = bandL;
       mInputBandR = bandR;
-      mSidechainHPF = hpf;
       mSaturated[0] = cL;
       mSaturated[1] = cR;
       mSidechain[0] = sL;
       mSidechain[1] = sR;
-      mDetectorIn = detectorIn;
     }
 
-    // Detector step, gain law, then the times and settings for the next step.
+    // Detector input, detector step, gain law and linear gain, then the
+    // times and settings for the next step.
     {
       compressor comp = mComp;
+      Biquad hpf = mSidechainHPF;
+      double detectorIn = mDetectorIn;
       const auto attackCoef = [&] {
         if (!timesPending)
           return comp.attackCoef;
@@ -152,8 +153,10 @@ void Varnel::ProcessBlock(double** inputs, double** outputs, int nFrames)
       };
       for (int i = 0; i < n; ++i)
       {
-        const double gainDB = comp.calcGain(comp.approach(targets[i], attackCoef, releaseCoef));
+        detectorIn = RoundToFloat(hpf.process(sidechainMeans[i]));
+        const double gainDB = comp.calcGain(comp.approach(VKTCOMP::target(detectorIn), attackCoef, releaseCoef));
         gainsDB[i] = gainDB;
+        gains[i] = gainDB == 0.0 ? 1.0 : std::exp(gainDB * kGainDBToLinear);
         attackMs = kRestAttackMs - 12.0 * gainDB;
         releaseMs = kRestReleaseMs - 32.0 * gainDB;
         comp.setRatio(mCompression.load(std::memory_order_relaxed));
@@ -168,6 +171,8 @@ void Varnel::ProcessBlock(double** inputs, double** outputs, int nFrames)
         }
       }
       mComp = comp;
+      mSidechainHPF = hpf;
+      mDetectorIn = detectorIn;
       mGainDB = gainsDB[n - 1];
     }
 
@@ -184,7 +189,7 @@ void Varnel::ProcessBlock(double** inputs, double** outputs, int nFrames)
         offset = -offset;
         const double cL = colouredL[i];
         const double cR = colouredR[i];
-        g = gainsDB[i] == 0.0 ? 1.0 : std::exp(gainsDB[i] * kGainDBToLinear); // exp(0) is exactly 1
+        g = gains[i];
         if (GetOversampling().factor == 2)
         {
           // First sub-sample: the coloured samples; second: zeros. The
