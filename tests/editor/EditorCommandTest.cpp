@@ -27,30 +27,13 @@
 #include "editor/ControlTable.h"
 #include "tests/editor/HostProgram.h"
 #include "tests/editor/PngImage.h"
+#include "tests/support/ChildProcess.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 constexpr float kScale = 1.5f;
-
-pid_t Spawn(const std::vector<std::string>& args, int keepFd = -1)
-{
-  const pid_t pid = fork();
-  if (pid == 0)
-  {
-    std::vector<char*> argv;
-    for (const std::string& a : args)
-      argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    for (int fd = 3; fd < 256; ++fd)
-      if (fd != keepFd)
-        close(fd);
-    execvp(argv[0], argv.data());
-    _exit(127);
-  }
-  return pid;
-}
 
 // Waits up to `seconds` for the child; its exit code, or -1.
 int WaitFor(pid_t pid, double seconds)
@@ -94,8 +77,8 @@ protected:
     fs::create_directories(mDir);
     int pipeFds[2];
     ASSERT_EQ(pipe(pipeFds), 0);
-    mXvfb = Spawn({"Xvfb", "-displayfd", std::to_string(pipeFds[1]), "-screen", "0", "1600x900x24", "-nolisten", "tcp"},
-                  pipeFds[1]);
+    mXvfb = testsupport::SpawnChild({"Xvfb", "-displayfd", std::to_string(pipeFds[1]), "-screen", "0", "1600x900x24", "-nolisten", "tcp"},
+                                    pipeFds[1], true);
     close(pipeFds[1]);
     std::string number;
     pollfd p{pipeFds[0], POLLIN, 0};
@@ -190,7 +173,7 @@ protected:
 
   int Run(const std::vector<std::string>& args)
   {
-    const pid_t pid = Spawn(args);
+    const pid_t pid = testsupport::SpawnChild(args);
     return WaitFor(pid, 60);
   }
 
@@ -211,7 +194,7 @@ TEST_F(EditorCommandTest, ShowsThePlayingEditorAndSavesItsSizeWhenClosed)
   const PngImage picture(idle.string());
   ASSERT_EQ(picture.Width(), 1077);
 
-  mHost = Spawn(HostProgram({"editor", "--play", VARNEL_DEMO_CLIP, "--state-in", in.string(), "--state-out", out.string()}));
+  mHost = testsupport::SpawnChild(HostProgram({"editor", "--play", VARNEL_DEMO_CLIP, "--state-in", in.string(), "--state-out", out.string()}));
   const Window w = WaitForWindow(1077, 406);
   ASSERT_NE(w, 0u) << "no 1077 x 406 window named Varnel appeared";
 
