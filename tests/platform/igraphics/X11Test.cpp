@@ -3,9 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <poll.h>
-#include <sys/prctl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,6 +16,7 @@
 #include "TestSupport.h"
 #include "platform/iplug/IParam.h"
 #include "platform/iplug/IRunLoop.h"
+#include "tests/support/ChildProcess.h"
 
 // After the framework headers: Xlib defines macros such as Bool.
 #include <X11/Xlib.h>
@@ -98,35 +97,6 @@ private:
   int mNextId = 0;
 };
 
-// The child dies with the test process and shares none of its output: a server left behind
-// would hold the test runner's pipe open.
-pid_t Spawn(const std::vector<std::string>& args, int keepFd = -1, bool quiet = false)
-{
-  const pid_t parent = getpid();
-  const pid_t pid = fork();
-  if (pid == 0)
-  {
-    prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (getppid() != parent)
-      _exit(127);
-    const int null = open("/dev/null", O_RDWR);
-    dup2(null, STDIN_FILENO);
-    dup2(null, STDOUT_FILENO);
-    if (quiet)
-      dup2(null, STDERR_FILENO);
-    std::vector<char*> argv;
-    for (const std::string& a : args)
-      argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    for (int fd = 3; fd < 1024; ++fd)
-      if (fd != keepFd)
-        close(fd);
-    execvp(argv[0], argv.data());
-    _exit(127);
-  }
-  return pid;
-}
-
 class X11EditorTest : public ::testing::Test
 {
 protected:
@@ -134,7 +104,7 @@ protected:
   {
     int pipeFds[2];
     ASSERT_EQ(pipe(pipeFds), 0);
-    mXvfb = Spawn({"Xvfb", "-displayfd", std::to_string(pipeFds[1]), "-screen", "0", "1600x800x24", "-nolisten", "tcp"},
+    mXvfb = testsupport::SpawnChild({"Xvfb", "-displayfd", std::to_string(pipeFds[1]), "-screen", "0", "1600x800x24", "-nolisten", "tcp"},
                   pipeFds[1], true);
     close(pipeFds[1]);
     std::string number;
@@ -176,7 +146,7 @@ protected:
     for (std::string& a : args)
       if (a == "W")
         a = std::to_string(mChild);
-    const pid_t pid = Spawn(args);
+    const pid_t pid = testsupport::SpawnChild(args);
     ASSERT_GT(pid, 0);
     int status = -1;
     mLoop.RunUntil([&] { return waitpid(pid, &status, WNOHANG) == pid; }, 10000);
