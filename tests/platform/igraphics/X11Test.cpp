@@ -104,8 +104,8 @@ protected:
   {
     int pipeFds[2];
     ASSERT_EQ(pipe(pipeFds), 0);
-    mXvfb = testsupport::SpawnChild({"Xvfb", "-displayfd", std::to_string(pipeFds[1]), "-screen", "0", "1600x800x24", "-nolisten", "tcp"},
-                  pipeFds[1], true);
+    mXvfb = testsupport::SpawnChild(
+      {"Xvfb", "-displayfd", std::to_string(pipeFds[1]), "-screen", "0", "1600x800x24", "-nolisten", "tcp"}, pipeFds[1], true);
     close(pipeFds[1]);
     std::string number;
     pollfd p{pipeFds[0], POLLIN, 0};
