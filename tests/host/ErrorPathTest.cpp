@@ -22,6 +22,9 @@ std::string MakeBundle(const TempDir& dir, const std::string& name, const std::s
   return bundle.string();
 }
 
+// A binary folder for an architecture that is not this machine's.
+const char* const kForeignArch = std::string(Bundle::Architecture()) == "aarch64" ? "x86_64-linux" : "aarch64-linux";
+
 class RenderErrors : public ::testing::Test
 {
 protected:
@@ -37,7 +40,7 @@ protected:
     WriteBytes(dir.File("bad.auto"), "0.5 Mix\n");
     WriteBytes(dir.File("unknown.auto"), "0.5 Loudness 3\n");
     WriteBytes(dir.File("range.auto"), "0 Mix 50\n0.01 Mix 150\n");
-    otherArch = MakeBundle(dir, "Varnel", "aarch64-linux", "");
+    otherArch = MakeBundle(dir, "Varnel", kForeignArch, "");
     noEntry = MakeBundle(dir, "NoEntry", std::string(Bundle::Architecture()) + "-linux", FAKE_NO_ENTRY_MODULE);
     failing = MakeBundle(dir, "Failing", std::string(Bundle::Architecture()) + "-linux", FAKE_FAILING_MODULE);
     WriteBytes(dir.File("existing.wav"), "keep me");
@@ -115,13 +118,13 @@ TEST_F(RenderErrors, BundlesThatCannotServeAreRefusedByName)
   };
   const std::string arch = std::string(Bundle::Architecture()) + "-linux";
   const Case cases[] = {
-    { { "describe", otherArch }, "has no " + arch + " binary; it holds: aarch64-linux" },
+    { { "describe", otherArch }, "has no " + arch + " binary; it holds: " + std::string(kForeignArch) },
     { { "describe", dir.File("nothing.aaxplugin") }, "nothing.aaxplugin does not exist" },
     { { "describe", noEntry }, "lacks the entry points ACFRegisterPlugin, ACFRegisterComponent, ACFGetClassFactory, "
                                "ACFCanUnloadNow, ACFStartup, ACFShutdown, ACFGetSDKVersion" },
     { { "describe", failing }, "registration failed with AAX result -20042 (AAXRegisterPlugin exception caught: unknown)" },
     { { "render", dir.File("in.wav"), dir.File("existing.wav"), "--bundle", failing }, "registration failed" },
-    { { "render", dir.File("in.wav"), dir.File("existing.wav"), "--bundle", otherArch }, "it holds: aarch64-linux" },
+    { { "render", dir.File("in.wav"), dir.File("existing.wav"), "--bundle", otherArch }, "it holds: " + std::string(kForeignArch) },
   };
   for (const auto& c : cases)
   {
