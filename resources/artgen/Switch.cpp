@@ -71,11 +71,11 @@ void DrawLampButton(cairo_t* cr, int size, Colour lamp, bool on)
   cairo_stroke(cr);
 
   // Specular highlight on the lens.
-  cairo_pattern_t* spec = cairo_pattern_create_linear(0, inset, 0, inset + lens * 0.5);
-  AddStop(spec, 0, Hex(0xffffff), on ? 0.45 : 0.18);
-  AddStop(spec, 1, Hex(0xffffff), 0.0);
-  cairo_set_source(cr, spec);
+  cairo_pattern_t* highlight = cairo_pattern_create_linear(0, inset, 0, inset + lens * 0.5);
+  AddStop(highlight, 0, Hex(0xffffff), on ? 0.45 : 0.18);
+  AddStop(highlight, 1, Hex(0xffffff), 0.0);
+  cairo_set_source(cr, highlight);
   RoundedRect(cr, inset + 1.5, inset + 1.0, lens - 3.0, lens * 0.45, 1.5);
   cairo_fill(cr);
-  cairo_pattern_destroy(spec);
+  cairo_pattern_destroy(highlight);
 }
