@@ -8,7 +8,6 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
-#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -28,6 +27,7 @@
 #include "tests/editor/HostProgram.h"
 #include "tests/editor/PngImage.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/Xvfb.h"
 
 namespace fs = std::filesystem;
 
@@ -75,20 +75,8 @@ protected:
   {
     mDir = fs::temp_directory_path() / ("varnel-editor-cmd-" + std::to_string(::getpid()));
     fs::create_directories(mDir);
-    int pipeFds[2];
-    ASSERT_EQ(pipe(pipeFds), 0);
-    mXvfb = testsupport::SpawnChild({"Xvfb", "-displayfd", std::to_string(pipeFds[1]), "-screen", "0", "1600x900x24", "-nolisten", "tcp"},
-                                    pipeFds[1], true);
-    close(pipeFds[1]);
-    std::string number;
-    pollfd p{pipeFds[0], POLLIN, 0};
-    char c;
-    while (mXvfb > 0 && poll(&p, 1, 10000) > 0 && read(pipeFds[0], &c, 1) == 1 && c != '\n')
-      number += c;
-    close(pipeFds[0]);
-    if (number.empty())
+    if (!mXvfb.Start("1600x900x24"))
       GTEST_SKIP() << "no X server could be started; the editor window test is skipped";
-    setenv("DISPLAY", (":" + number).c_str(), 1);
     mDisplay = XOpenDisplay(nullptr);
     ASSERT_NE(mDisplay, nullptr);
   }
@@ -102,11 +90,6 @@ protected:
     }
     if (mDisplay)
       XCloseDisplay(mDisplay);
-    if (mXvfb > 0)
-    {
-      kill(mXvfb, SIGTERM);
-      waitpid(mXvfb, nullptr, 0);
-    }
     fs::remove_all(mDir);
   }
 
@@ -178,7 +161,7 @@ protected:
   }
 
   fs::path mDir;
-  pid_t mXvfb = -1;
+  testsupport::Xvfb mXvfb;
   pid_t mHost = -1;
   Display* mDisplay = nullptr;
 };

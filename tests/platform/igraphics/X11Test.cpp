@@ -17,6 +17,7 @@
 #include "platform/iplug/IParam.h"
 #include "platform/iplug/IRunLoop.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/Xvfb.h"
 
 // After the framework headers: Xlib defines macros such as Bool.
 #include <X11/Xlib.h>
@@ -102,20 +103,8 @@ class X11EditorTest : public ::testing::Test
 protected:
   void SetUp() override
   {
-    int pipeFds[2];
-    ASSERT_EQ(pipe(pipeFds), 0);
-    mXvfb = testsupport::SpawnChild(
-      {"Xvfb", "-displayfd", std::to_string(pipeFds[1]), "-screen", "0", "1600x800x24", "-nolisten", "tcp"}, pipeFds[1], true);
-    close(pipeFds[1]);
-    std::string number;
-    pollfd p{pipeFds[0], POLLIN, 0};
-    char c;
-    while (mXvfb > 0 && poll(&p, 1, 10000) > 0 && read(pipeFds[0], &c, 1) == 1 && c != '\n')
-      number += c;
-    close(pipeFds[0]);
-    if (number.empty())
+    if (!mXvfb.Start("1600x800x24"))
       GTEST_SKIP() << "no X server could be started (Xvfb missing or failing); the X11 editor test is skipped";
-    setenv("DISPLAY", (":" + number).c_str(), 1);
 
     mDisplay = XOpenDisplay(nullptr);
     ASSERT_NE(mDisplay, nullptr);
@@ -132,11 +121,6 @@ protected:
     iplug::SetHostRunLoop(nullptr);
     if (mDisplay)
       XCloseDisplay(mDisplay);
-    if (mXvfb > 0)
-    {
-      kill(mXvfb, SIGTERM);
-      waitpid(mXvfb, nullptr, 0);
-    }
   }
 
   // Runs xdotool with the window id filled in for "W", serving the editor meanwhile.
@@ -154,7 +138,7 @@ protected:
     mLoop.RunFor(150);
   }
 
-  pid_t mXvfb = -1;
+  testsupport::Xvfb mXvfb;
   Display* mDisplay = nullptr;
   Window mParent = 0;
   unsigned long mChild = 0;
