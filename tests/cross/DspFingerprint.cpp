@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -14,46 +13,14 @@
 #include "dsp/VUClass.h"
 #include "dsp/compressor.h"
 #include "dsp/maxiDelayline.h"
+#include "tests/support/BitHash.h"
+#include "tests/support/Noise.h"
 
 namespace
 {
 
-// FNV-1a over the 64-bit patterns of the values.
-class BitHash
-{
-public:
-  void add(double v)
-  {
-    uint64_t bits;
-    std::memcpy(&bits, &v, sizeof bits);
-    for (int i = 0; i < 8; ++i)
-    {
-      h = (h ^ ((bits >> (8 * i)) & 0xff)) * 0x100000001b3ull;
-    }
-  }
-  uint64_t value() const { return h; }
-
-private:
-  uint64_t h = 0xcbf29ce484222325ull;
-};
-
-// Own generator: the standard distributions are not the same on every library.
-class Noise
-{
-public:
-  explicit Noise(uint64_t seed) : s(seed) {}
-  // Uniform in [-1, 1) with 53 random bits.
-  double next()
-  {
-    s ^= s << 13;
-    s ^= s >> 7;
-    s ^= s << 17;
-    return static_cast<double>(s >> 11) * 0x1p-52 - 1.0;
-  }
-
-private:
-  uint64_t s;
-};
+using testsupport::BitHash;
+using testsupport::Noise;
 
 constexpr int kLength = 48000;
 

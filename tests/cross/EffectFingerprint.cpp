@@ -4,7 +4,6 @@
 // hides most last-bit differences of the double chain; these hashes do not.
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -12,41 +11,14 @@
 #include "platform/iplug/MakePlug.h"
 #include "plugin/EParams.h"
 #include "plugin/Varnel.h"
+#include "tests/support/BitHash.h"
+#include "tests/support/Noise.h"
 
 namespace
 {
 
-class BitHash
-{
-public:
-  void add(double v)
-  {
-    uint64_t bits;
-    std::memcpy(&bits, &v, sizeof bits);
-    for (int i = 0; i < 8; ++i)
-      h = (h ^ ((bits >> (8 * i)) & 0xff)) * 0x100000001b3ull;
-  }
-  uint64_t value() const { return h; }
-
-private:
-  uint64_t h = 0xcbf29ce484222325ull;
-};
-
-class Noise
-{
-public:
-  explicit Noise(uint64_t seed) : s(seed) {}
-  double next()
-  {
-    s ^= s << 13;
-    s ^= s >> 7;
-    s ^= s << 17;
-    return static_cast<double>(s >> 11) * 0x1p-52 - 1.0;
-  }
-
-private:
-  uint64_t s;
-};
+using testsupport::BitHash;
+using testsupport::Noise;
 
 struct Setting
 {

@@ -3,21 +3,16 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
-#include <cstring>
 #include <thread>
 #include <vector>
 
 #include "tests/plugin/process/ProcessFixture.h"
 #include "tests/plugin/process/TestSignal.h"
+#include "tests/support/BitHash.h"
 
 namespace {
 
-uint64_t BitsOf(double v)
-{
-  uint64_t bits;
-  std::memcpy(&bits, &v, sizeof bits);
-  return bits;
-}
+using testsupport::BitsOf;
 
 Buffers Loud(int frames, uint64_t seed = 1)
 {

@@ -2,13 +2,13 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <vector>
 
 #include "tests/plugin/process/ProcessFixture.h"
 #include "tests/plugin/process/ReferenceChain.h"
 #include "tests/plugin/process/TestSignal.h"
+#include "tests/support/BitHash.h"
 
 namespace {
 
@@ -86,25 +86,15 @@ Buffers RunScenario(ProcessFixture& fx, Check check)
   return b;
 }
 
+using testsupport::BitsOf;
+
 uint64_t HashBits(const std::vector<double>& a, const std::vector<double>& b)
 {
-  uint64_t h = 0xcbf29ce484222325ull;
+  testsupport::BitHash h;
   for (const auto* v : {&a, &b})
     for (double x : *v)
-    {
-      uint64_t bits;
-      std::memcpy(&bits, &x, sizeof bits);
-      for (int i = 0; i < 8; ++i)
-        h = (h ^ ((bits >> (8 * i)) & 0xff)) * 0x100000001b3ull;
-    }
-  return h;
-}
-
-uint64_t BitsOf(double v)
-{
-  uint64_t bits;
-  std::memcpy(&bits, &v, sizeof bits);
-  return bits;
+      h.add(x);
+  return h.value();
 }
 
 TEST(VarnelStream, MatchesTheOnePassChainBitForBit)

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "tests/support/Noise.h"
+
 struct StereoSignal
 {
   std::vector<double> left, right, side;
@@ -30,22 +32,6 @@ private:
   double current;
 };
 
-class Noise
-{
-public:
-  explicit Noise(uint64_t seed) : s(seed) {}
-  double next() // uniform in [-1, 1)
-  {
-    s ^= s << 13;
-    s ^= s >> 7;
-    s ^= s << 17;
-    return static_cast<double>(s >> 11) * 0x1p-52 - 1.0;
-  }
-
-private:
-  uint64_t s;
-};
-
 // Two partials and low-passed noise under a slow triangular swell (0.2 to 1),
 // different on each channel; the side chain is a pulsing low tone.
 inline StereoSignal MakeTestSignal(int frames, uint64_t seed = 0x5eed5eed1234ull)
@@ -58,7 +44,7 @@ inline StereoSignal MakeTestSignal(int frames, uint64_t seed = 0x5eed5eed1234ull
   Oscillator mid(1.9739646707339134, 0.16082869667316294);  // 1234 Hz
   Oscillator bass(1.9999362420089395, 0.007984796477695006); // 61 Hz
   Oscillator high(1.832375914234272, 0.40074883310314097);   // 3150 Hz
-  Noise noiseL(seed), noiseR(seed ^ 0x9e3779b97f4a7c15ull);
+  testsupport::Noise noiseL(seed), noiseR(seed ^ 0x9e3779b97f4a7c15ull);
   double lpL = 0.0, lpR = 0.0;
   for (int i = 0; i < frames; ++i)
   {
