@@ -9,21 +9,16 @@
 namespace igtest {
 namespace {
 
-class BubbleTest : public ::testing::Test
+class BubbleTest : public OpenEditorTest
 {
 protected:
   void SetUp() override
   {
-    InstallTestEditor(delegate, resources);
-    delegate.OpenWindow(nullptr);
-    g = delegate.GetUI();
-    ASSERT_NE(g, nullptr);
+    ASSERT_NO_FATAL_FAILURE(OpenEditor());
     g->SetClock([this] { return now; });
     bubble = g->GetBubbleControl();
     knob = g->GetControl(1);
   }
-  void TearDown() override { delegate.CloseWindow(); }
-
   void Advance(double ms)
   {
     // The redraw timer runs at about 60 Hz.
@@ -34,9 +29,6 @@ protected:
     }
   }
 
-  TestResources resources;
-  TestDelegate delegate;
-  IGraphics* g = nullptr;
   IBubbleControl* bubble = nullptr;
   IControl* knob = nullptr;
   double now = 1000.0;

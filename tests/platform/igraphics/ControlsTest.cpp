@@ -16,31 +16,23 @@
 namespace igtest {
 namespace {
 
-class ControlsTest : public ::testing::Test
+class ControlsTest : public OpenEditorTest
 {
 protected:
   void SetUp() override
   {
-    InstallTestEditor(delegate, resources, [this](IControl* c) { actions.push_back(c->GetValue()); });
-    ASSERT_EQ(delegate.OpenWindow(nullptr), nullptr); // offscreen: no window handle
-    g = delegate.GetUI();
-    ASSERT_NE(g, nullptr);
+    ASSERT_NO_FATAL_FAILURE(OpenEditor([this](IControl* c) { actions.push_back(c->GetValue()); }));
     knob = static_cast<IBKnobControl*>(g->GetControl(1));
     switchA = static_cast<IBSwitchControl*>(g->GetControl(2));
     switchB = static_cast<IBSwitchControl*>(g->GetControl(3));
     needle = static_cast<IBitmapControl*>(g->GetControl(4));
   }
-  void TearDown() override { delegate.CloseWindow(); }
-
   uint32_t FramePixel(const IControl& c)
   {
     g->Draw();
     return PixelAt(g->GetBackBuffer(), static_cast<int>(c.GetRECT().MW()), static_cast<int>(c.GetRECT().MH()));
   }
 
-  TestResources resources;
-  TestDelegate delegate;
-  IGraphics* g = nullptr;
   IBKnobControl* knob = nullptr;
   IBSwitchControl* switchA = nullptr;
   IBSwitchControl* switchB = nullptr;

@@ -8,18 +8,9 @@
 namespace igtest {
 namespace {
 
-class ResizerTest : public ::testing::Test
+class ResizerTest : public OpenEditorTest
 {
 protected:
-  void SetUp() override
-  {
-    InstallTestEditor(delegate, resources);
-    delegate.OpenWindow(nullptr);
-    g = delegate.GetUI();
-    ASSERT_NE(g, nullptr);
-  }
-  void TearDown() override { delegate.CloseWindow(); }
-
   // A drag from the corner's middle to (x, y) in window points.
   void Drag(float x, float y)
   {
@@ -29,10 +20,6 @@ protected:
     g->OnMouseMove(x, y, IMouseMod(true));
     g->OnMouseUp(x, y, IMouseMod(true));
   }
-
-  TestResources resources;
-  TestDelegate delegate;
-  IGraphics* g = nullptr;
 };
 
 TEST_F(ResizerTest, DragScalesTheViewWithinLimits)

@@ -3,6 +3,7 @@
 // filmstrip files in a temporary folder, and pixel access to the offscreen frame.
 
 #include <cairo.h>
+#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -84,5 +85,25 @@ inline constexpr float kNeedleX = 500.f, kNeedleY = 50.f;    // 50 x 30, 91 fram
 // Installs a factory for a 718 x 271 Linux graphics object and the test layout:
 // resizer, background, mouse-over, bubble, knob, two switches on one parameter, needle.
 void InstallTestEditor(TestDelegate& delegate, const TestResources& resources, IActionFunction knobAction = nullptr);
+
+// A fixture with the test layout open offscreen for each test; g is its graphics object.
+class OpenEditorTest : public ::testing::Test
+{
+protected:
+  void SetUp() override { OpenEditor(); }
+  void TearDown() override { delegate.CloseWindow(); }
+
+  void OpenEditor(IActionFunction knobAction = nullptr)
+  {
+    InstallTestEditor(delegate, resources, knobAction);
+    ASSERT_EQ(delegate.OpenWindow(nullptr), nullptr); // offscreen: no window handle
+    g = delegate.GetUI();
+    ASSERT_NE(g, nullptr);
+  }
+
+  TestResources resources;
+  TestDelegate delegate;
+  IGraphics* g = nullptr;
+};
 
 } // namespace igtest

@@ -25,19 +25,14 @@ IKeyPress Text(char c)
   return key;
 }
 
-class ValuePromptTest : public ::testing::Test
+class ValuePromptTest : public OpenEditorTest
 {
 protected:
   void SetUp() override
   {
-    InstallTestEditor(delegate, resources, [this](IControl*) { ++actions; });
-    delegate.OpenWindow(nullptr);
-    g = delegate.GetUI();
-    ASSERT_NE(g, nullptr);
+    ASSERT_NO_FATAL_FAILURE(OpenEditor([this](IControl*) { ++actions; }));
     knob = g->GetControl(1);
   }
-  void TearDown() override { delegate.CloseWindow(); }
-
   void Type(const std::string& text)
   {
     for (int i = 0; i < 10; ++i)
@@ -46,9 +41,6 @@ protected:
       g->OnKeyDown(Text(c));
   }
 
-  TestResources resources;
-  TestDelegate delegate;
-  IGraphics* g = nullptr;
   IControl* knob = nullptr;
   int actions = 0;
 };
