@@ -66,8 +66,24 @@ void IPlugProcessor::SetBlockSize(int blockSize)
     for (size_t c = 0; c < mChannelData[direction].size(); ++c)
     {
       std::vector<double>& data = mChannelData[direction][c];
-      data.assign(static_cast<size_t>(mBlockSize), 0.0);
+      data.resize(static_cast<size_t>(mBlockSize)); // within the capacity: no reallocation
+      std::fill(data.begin(), data.end(), 0.0);
       mChannelPtrs[direction][c] = data.data();
+    }
+  }
+}
+
+void IPlugProcessor::ReserveBlockSize(int capacity)
+{
+  for (ERoute direction : {kInput, kOutput})
+  {
+    for (size_t c = 0; c < mChannelData[direction].size(); ++c)
+    {
+      std::vector<double>& data = mChannelData[direction][c];
+      data.reserve(static_cast<size_t>(std::max(capacity, 0)));
+      // Channels stay unset until the first block size.
+      if (mBlockSize > 0)
+        mChannelPtrs[direction][c] = data.data();
     }
   }
 }

@@ -34,7 +34,11 @@ public:
   void SetSampleRate(double sampleRate) { mSampleRate.store(sampleRate, std::memory_order_relaxed); }
 
   // Grows (never shrinks) every channel buffer to blockSize samples and clears them all.
+  // Allocates only past the reserved capacity.
   void SetBlockSize(int blockSize);
+  // Makes room for blocks of up to capacity samples without changing the block size, so a
+  // later SetBlockSize within it (on the render thread) does not allocate.
+  void ReserveBlockSize(int capacity);
   int GetBlockSize() const { return mBlockSize; }
 
   // Channel buffers, one per channel of the widest configuration.

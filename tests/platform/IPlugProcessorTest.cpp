@@ -58,6 +58,26 @@ TEST(IPlugProcessor, BuffersCoverTheWidestConfigurationAndGrowZeroed)
   EXPECT_EQ(processor.mOutputs[1], processor.GetChannel(kOutput, 1));
 }
 
+// Within the reserved room a larger block keeps every buffer where it was, and clears it.
+TEST(IPlugProcessor, ReservedBlockSizeGrowsInPlace)
+{
+  ProbeProcessor processor;
+  processor.ReserveBlockSize(256);
+  EXPECT_EQ(processor.GetBlockSize(), 0);
+  EXPECT_EQ(processor.GetChannel(kInput, 0), nullptr);
+  processor.SetBlockSize(64);
+  double* const before = processor.GetChannel(kOutput, 1);
+  before[63] = 0.25;
+  processor.SetBlockSize(256);
+  EXPECT_EQ(processor.GetBlockSize(), 256);
+  EXPECT_EQ(processor.GetChannel(kOutput, 1), before);
+  for (int i = 0; i < 256; ++i)
+    ASSERT_EQ(before[i], 0.0);
+  processor.ReserveBlockSize(1024); // pointers follow a reallocation
+  EXPECT_EQ(processor.GetChannelList(kOutput)[1], processor.GetChannel(kOutput, 1));
+  processor.GetChannel(kOutput, 1)[255] = 1.0;
+}
+
 TEST(IPlugProcessor, ConnectedChannelsAreCounted)
 {
   ProbeProcessor processor;

@@ -21,6 +21,9 @@ constexpr float kChunkCompareTolerance = 1e-5f;
 
 int ChannelCount(AAX_EStemFormat format) { return AAX_STEM_FORMAT_CHANNEL_COUNT(format); }
 
+// Room kept in the channel buffers; a larger host block still grows them.
+constexpr int kReservedBlockSize = 8192;
+
 int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
 } // namespace
@@ -95,6 +98,9 @@ AAX_Result IPlugAAX::EffectInit()
   SetChannelConnections(kInput, 0, mNumMainInputs, true);
   SetChannelConnections(kOutput, 0, MaxNChannels(kOutput), false);
   SetChannelConnections(kOutput, 0, mNumMainOutputs, true);
+
+  // Host blocks up to this size then never allocate on the render thread.
+  ReserveBlockSize(kReservedBlockSize);
 
   float sampleRate = 0.f;
   if (Controller().GetSampleRate(&sampleRate) == AAX_SUCCESS)
