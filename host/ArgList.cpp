@@ -17,6 +17,27 @@ std::string ArgList::ValueOf(std::string_view option)
   return Next();
 }
 
+void ArgList::ValueOnce(std::optional<std::string>& slot, std::string_view option)
+{
+  std::string value = ValueOf(option); // a missing value is reported first
+  if (slot)
+    throw UsageError(std::string(option) + " given twice");
+  slot = std::move(value);
+}
+
+void ArgList::TakePositional(const std::string& word, std::vector<std::string>& positional)
+{
+  if (word == "--")
+  {
+    while (!Done())
+      positional.push_back(Next());
+  }
+  else if (IsOption(word))
+    throw UsageError("unknown option " + word);
+  else
+    positional.push_back(word);
+}
+
 bool ParseNumber(std::string_view text, double& value)
 {
   const std::string s(text);

@@ -1,6 +1,7 @@
 #pragma once
 // Walks a command's arguments in order: options with their values and the positional words.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,12 @@ public:
   std::string ValueOf(std::string_view option);
 
   static bool IsOption(std::string_view word) { return word.size() > 1 && word[0] == '-'; }
+
+  // The value of an option that may appear once, into `slot`; a second one is a usage error.
+  void ValueOnce(std::optional<std::string>& slot, std::string_view option);
+  // A word no option claimed: after "--" every remaining word is positional; any other
+  // option is a usage error.
+  void TakePositional(const std::string& word, std::vector<std::string>& positional);
 
 private:
   std::vector<std::string> mArgs;

@@ -67,22 +67,17 @@ private:
 EditorOptions ParseOptions(ArgList& args)
 {
   EditorOptions o;
-  auto once = [](std::optional<std::string>& slot, const std::string& option, std::string value) {
-    if (slot)
-      throw UsageError(option + " given twice");
-    slot = std::move(value);
-  };
   while (!args.Done())
   {
     const std::string word = args.Next();
     if (word == "--play")
-      once(o.play, word, args.ValueOf(word));
+      args.ValueOnce(o.play, word);
     else if (word == "--state-in")
-      once(o.stateIn, word, args.ValueOf(word));
+      args.ValueOnce(o.stateIn, word);
     else if (word == "--state-out")
-      once(o.stateOut, word, args.ValueOf(word));
+      args.ValueOnce(o.stateOut, word);
     else if (word == "--bundle")
-      once(o.bundle, word, args.ValueOf(word));
+      args.ValueOnce(o.bundle, word);
     else if (ArgList::IsOption(word))
       throw UsageError("unknown option " + word);
     else

@@ -24,30 +24,25 @@ RenderOptions RenderOptions::Parse(const std::vector<std::string>& args)
   RenderOptions o;
   std::vector<std::string> positional;
   ArgList list(args);
-  auto once = [](std::optional<std::string>& slot, const std::string& option, std::string value) {
-    if (slot)
-      throw UsageError(option + " given twice");
-    slot = std::move(value);
-  };
   while (!list.Done())
   {
     const std::string word = list.Next();
     if (word == "--set")
       o.settings.push_back(ParseSetting(list.ValueOf(word)));
     else if (word == "--sidechain")
-      once(o.sidechain, word, list.ValueOf(word));
+      list.ValueOnce(o.sidechain, word);
     else if (word == "--ext-sidechain")
       o.extSidechain = true;
     else if (word == "--block")
       o.blockSize = ParseInt(list.ValueOf(word), 1, kMaxBlockSize, "--block");
     else if (word == "--automation")
-      once(o.automation, word, list.ValueOf(word));
+      list.ValueOnce(o.automation, word);
     else if (word == "--master-bypass")
       o.masterBypass = true;
     else if (word == "--state-in")
-      once(o.stateIn, word, list.ValueOf(word));
+      list.ValueOnce(o.stateIn, word);
     else if (word == "--state-out")
-      once(o.stateOut, word, list.ValueOf(word));
+      list.ValueOnce(o.stateOut, word);
     else if (word == "--raw")
       o.raw = true;
     else if (word == "--float")
@@ -55,16 +50,9 @@ RenderOptions RenderOptions::Parse(const std::vector<std::string>& args)
     else if (word == "--quiet")
       o.quiet = true;
     else if (word == "--bundle")
-      once(o.bundle, word, list.ValueOf(word));
-    else if (word == "--")
-    {
-      while (!list.Done())
-        positional.push_back(list.Next());
-    }
-    else if (ArgList::IsOption(word))
-      throw UsageError("unknown option " + word);
+      list.ValueOnce(o.bundle, word);
     else
-      positional.push_back(word);
+      list.TakePositional(word, positional);
   }
   if (positional.size() < 2)
     throw UsageError(positional.empty() ? "missing IN and OUT" : "missing OUT");

@@ -44,11 +44,6 @@ SnapshotOptions ParseOptions(ArgList& args)
 {
   SnapshotOptions o;
   std::vector<std::string> positional;
-  auto once = [](std::optional<std::string>& slot, const std::string& option, std::string value) {
-    if (slot)
-      throw UsageError(option + " given twice");
-    slot = std::move(value);
-  };
   while (!args.Done())
   {
     const std::string word = args.Next();
@@ -67,18 +62,11 @@ SnapshotOptions ParseOptions(ArgList& args)
     else if (word == "--ext-sidechain")
       o.extSidechain = true;
     else if (word == "--state-in")
-      once(o.stateIn, word, args.ValueOf(word));
+      args.ValueOnce(o.stateIn, word);
     else if (word == "--bundle")
-      once(o.bundle, word, args.ValueOf(word));
-    else if (word == "--")
-    {
-      while (!args.Done())
-        positional.push_back(args.Next());
-    }
-    else if (ArgList::IsOption(word))
-      throw UsageError("unknown option " + word);
+      args.ValueOnce(o.bundle, word);
     else
-      positional.push_back(word);
+      args.TakePositional(word, positional);
   }
   if (positional.empty())
     throw UsageError("missing OUT.png");
