@@ -3,28 +3,21 @@
 #include "resources/artgen/ArtGeometry.h"
 #include "resources/artgen/Artwork.h"
 #include "resources/artgen/Lettering.h"
+#include "resources/artgen/Shapes.h"
 
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 
 namespace {
-constexpr double kPi = 3.14159265358979323846;
+using art::RoundedRect;
+using art::kPi;
 constexpr double kW = varnel::kEditorWidth;
 constexpr double kH = varnel::kEditorHeight;
 
 const TextStyle kKnobLabel{EWeight::kMedium, 10.5, 1.3};
 const TextStyle kSwitchLabel{EWeight::kMedium, 9.5, 1.1};
 
-void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r)
-{
-  cairo_new_sub_path(cr);
-  cairo_arc(cr, x + w - r, y + r, r, -kPi / 2, 0);
-  cairo_arc(cr, x + w - r, y + h - r, r, 0, kPi / 2);
-  cairo_arc(cr, x + r, y + h - r, r, kPi / 2, kPi);
-  cairo_arc(cr, x + r, y + r, r, kPi, 1.5 * kPi);
-  cairo_close_path(cr);
-}
 
 // Fixed-seed generator: the brushed grain comes out the same on every build.
 struct Grain

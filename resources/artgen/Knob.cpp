@@ -1,11 +1,12 @@
 #include "resources/artgen/ArtGeometry.h"
 #include "resources/artgen/Artwork.h"
+#include "resources/artgen/Shapes.h"
 
 #include <cmath>
 
 namespace {
-constexpr double kPi = 3.14159265358979323846;
-double Rad(double deg) { return deg * kPi / 180.0; }
+using art::kPi;
+using art::Rad;
 // Cairo measures angles from +x towards +y; the knob's from the top, clockwise.
 double ArcAngle(double knobDeg) { return Rad(knobDeg - 90.0); }
 } // namespace

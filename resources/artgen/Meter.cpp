@@ -1,13 +1,15 @@
 #include "resources/artgen/ArtGeometry.h"
 #include "resources/artgen/Artwork.h"
 #include "resources/artgen/Lettering.h"
+#include "resources/artgen/Shapes.h"
 
 #include <cmath>
 #include <cstdio>
 
 namespace {
-constexpr double kPi = 3.14159265358979323846;
-double Rad(double deg) { return deg * kPi / 180.0; }
+using art::RoundedRect;
+using art::kPi;
+using art::Rad;
 
 // The meter shows the gain the compressor applies, 1 being no reduction.
 double ReadingForReduction(double db) { return std::pow(10.0, -db / 20.0); }
@@ -27,15 +29,6 @@ void PointAt(double cx, double cy, double r, double deg, double& x, double& y)
   y = cy - r * std::cos(Rad(deg));
 }
 
-void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r)
-{
-  cairo_new_sub_path(cr);
-  cairo_arc(cr, x + w - r, y + r, r, Rad(-90), 0);
-  cairo_arc(cr, x + w - r, y + h - r, r, 0, Rad(90));
-  cairo_arc(cr, x + r, y + h - r, r, Rad(90), Rad(180));
-  cairo_arc(cr, x + r, y + r, r, Rad(180), Rad(270));
-  cairo_close_path(cr);
-}
 } // namespace
 
 void DrawMeterFace(cairo_t* cr, const Fonts& fonts, bool lit)

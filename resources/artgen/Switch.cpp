@@ -1,19 +1,12 @@
 #include "resources/artgen/Artwork.h"
+#include "resources/artgen/Shapes.h"
 
 #include <cmath>
 
 namespace {
-constexpr double kPi = 3.14159265358979323846;
+using art::RoundedRect;
+using art::kPi;
 
-void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r)
-{
-  cairo_new_sub_path(cr);
-  cairo_arc(cr, x + w - r, y + r, r, -kPi / 2, 0);
-  cairo_arc(cr, x + w - r, y + h - r, r, 0, kPi / 2);
-  cairo_arc(cr, x + r, y + h - r, r, kPi / 2, kPi);
-  cairo_arc(cr, x + r, y + r, r, kPi, 1.5 * kPi);
-  cairo_close_path(cr);
-}
 
 Colour Mix(Colour a, Colour b, double t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t}; }
 } // namespace
