@@ -350,13 +350,14 @@ void IPlugAAX::RenderAudio(AAX_SIPlugRenderInfo* info)
     for (int i = 0; i < nFrames; ++i)
       dst[i] = src ? static_cast<double>(src[i]) : 0.0;
   }
-  // Without a side chain this block the channel keeps what it last held.
+  // A block without a side chain reads silence there, never the last block's key signal.
   SetChannelConnections(kInput, mSideChainChannel, 1, info->mSideChainInput != nullptr);
-  if (info->mSideChainInput && mSideChainChannel < MaxNChannels(kInput))
+  if (mSideChainChannel < MaxNChannels(kInput))
   {
     double* dst = GetChannel(kInput, mSideChainChannel);
+    const float* src = info->mSideChainInput;
     for (int i = 0; i < nFrames; ++i)
-      dst[i] = static_cast<double>(info->mSideChainInput[i]);
+      dst[i] = src ? static_cast<double>(src[i]) : 0.0;
   }
 
   const bool bypassed =

@@ -235,9 +235,10 @@ TEST(Render, HostChannelsBecomeDoublesWithTheSideChainAtIndexTwo)
   }
   EXPECT_TRUE(instance.plug->IsChannelConnected(iplug::kInput, 2));
 
-  // Without a side chain the channel keeps the last one it had.
+  // A later block without a side chain reads silence, not the last block's side chain.
   instance.Render({Ramp(8, 0.f), Ramp(8, 0.f)});
-  EXPECT_EQ(instance.plug->lastInputs[2][5], static_cast<double>(sideChain[5]));
+  for (size_t i = 0; i < 8; ++i)
+    EXPECT_EQ(instance.plug->lastInputs[2][i], 0.0);
   EXPECT_FALSE(instance.plug->IsChannelConnected(iplug::kInput, 2));
 }
 
