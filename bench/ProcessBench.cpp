@@ -19,6 +19,14 @@ constexpr double kRate = 48000.0;
 constexpr int kBlock = 512;
 constexpr int kSignalFrames = 48000 * 4;
 
+// ns per frame, and seconds of audio per CPU second.
+void ReportFrames(benchmark::State& state)
+{
+  const double frames = static_cast<double>(kBlock) * static_cast<double>(state.iterations());
+  state.counters["ns_per_frame"] = benchmark::Counter(frames, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["realtime_x"] = benchmark::Counter(frames / kRate, benchmark::Counter::kIsRate);
+}
+
 void Change(Varnel& varnel, int idx, double value)
 {
   varnel.GetParam(idx)->Set(value);
@@ -58,9 +66,7 @@ void BM_ProcessBlock(benchmark::State& state)
     if (pos + kBlock > kSignalFrames)
       pos = 0;
   }
-  const double frames = static_cast<double>(kBlock) * static_cast<double>(state.iterations());
-  state.counters["ns_per_frame"] = benchmark::Counter(frames, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-  state.counters["realtime_x"] = benchmark::Counter(frames / kRate, benchmark::Counter::kIsRate);
+  ReportFrames(state);
   state.counters["mean_gain_dB"] = blocks ? gainSum / blocks : 0.0;
 }
 // Arguments: oversampling factor, "Threshold" value times 100.
@@ -90,9 +96,7 @@ void BM_ProcessBlock_OnePassBefore(benchmark::State& state)
     if (pos + kBlock > kSignalFrames)
       pos = 0;
   }
-  const double frames = static_cast<double>(kBlock) * static_cast<double>(state.iterations());
-  state.counters["ns_per_frame"] = benchmark::Counter(frames, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-  state.counters["realtime_x"] = benchmark::Counter(frames / kRate, benchmark::Counter::kIsRate);
+  ReportFrames(state);
 }
 BENCHMARK(BM_ProcessBlock_OnePassBefore)->ArgNames({"factor", "threshold"})->Args({0, 100})->Args({2, 100});
 
