@@ -5,13 +5,13 @@
 #include <memory>
 #include <vector>
 
-#include "plugin/EParams.h"
+#include "config/EParams.h"
 #include "plugin/Varnel.h"
 #include "platform/iplug/InstanceInfo.h"
 #include "platform/iplug/MakePlug.h"
-#include "tests/plugin/VarnelInspector.h"
-#include "tests/plugin/process/ReferenceChain.h"
-#include "tests/plugin/process/TestSignal.h"
+#include "tests/support/VarnelInspector.h"
+#include "tests/support/ReferenceChain.h"
+#include "tests/support/TestSignal.h"
 
 namespace {
 

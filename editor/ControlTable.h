@@ -5,7 +5,7 @@
 
 #include <array>
 
-#include "plugin/EParams.h"
+#include "config/EParams.h"
 
 namespace varnel::editor {
 

@@ -1,7 +1,7 @@
 #include "editor/GraphicsFactory.h"
 
 #include "platform/igraphics/IGraphicsLinux.h"
-#include "plugin/VarnelConfig.h"
+#include "config/VarnelConfig.h"
 
 namespace {
 constexpr int kEditorFPS = 60;

@@ -11,8 +11,8 @@
 #include "platform/igraphics/IGraphics.h"
 #include "platform/iplug/aax/IPlugAAX.h"
 #include "plugin/Varnel.h"
-#include "tests/platform/aax/FakeController.h"
-#include "tests/plugin/VarnelInspector.h"
+#include "tests/support/FakeController.h"
+#include "tests/support/VarnelInspector.h"
 
 namespace {
 

@@ -3,12 +3,8 @@
 #include "host/ArgList.h"
 #include "host/HostError.h"
 
-#ifdef VARNEL_HOST_EDITOR_COMMAND
 #include "host/EditorCommand.h"
-#endif
-#ifdef VARNEL_HOST_SNAPSHOT_COMMAND
 #include "host/SnapshotCommand.h"
-#endif
 
 #include <array>
 #include <exception>
@@ -16,20 +12,16 @@
 namespace varnel::host {
 namespace {
 
-#ifdef VARNEL_HOST_EDITOR_COMMAND
 int EditorEntry(const std::vector<std::string>& args, CommandStreams&)
 {
   ArgList list(args);
   return RunEditorCommand(list);
 }
-#endif
-#ifdef VARNEL_HOST_SNAPSHOT_COMMAND
 int SnapshotEntry(const std::vector<std::string>& args, CommandStreams&)
 {
   ArgList list(args);
   return RunSnapshotCommand(list);
 }
-#endif
 
 constexpr HostCommand kCommands[] = {
   { "describe", "describe [BUNDLE] [--json]", RunDescribeCommand },
@@ -38,12 +30,8 @@ constexpr HostCommand kCommands[] = {
     "[--master-bypass] [--state-in FILE] [--state-out FILE] [--raw] [--float] [--quiet] [--bundle BUNDLE]",
     RunRenderCommand },
   { "state", "state show FILE", RunStateCommand },
-#ifdef VARNEL_HOST_EDITOR_COMMAND
   { "editor", kEditorUsage, EditorEntry },
-#endif
-#ifdef VARNEL_HOST_SNAPSHOT_COMMAND
   { "snapshot", kSnapshotUsage, SnapshotEntry },
-#endif
 };
 
 void PrintUsage(std::ostream& stream)

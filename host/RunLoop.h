@@ -4,7 +4,7 @@
 // loop. Once RemoveTimer or RemoveFdWatch returns, that callback is not running and will not
 // run again, so an object may remove its callback and then destroy itself.
 
-#include "platform/iplug/IRunLoop.h"
+#include "platform/aax/IRunLoop.h"
 
 #include <chrono>
 #include <condition_variable>

@@ -10,7 +10,7 @@
 #include "platform/iplug/aax/AAX_CIPlugParameters.h"
 #include "platform/iplug/aax/AAX_SIPlugSetupInfo.h"
 #include "platform/iplug/aax/IPlugAAX.h"
-#include "plugin/VarnelConfig.h"
+#include "config/VarnelConfig.h"
 
 namespace varnel {
 

@@ -6,7 +6,7 @@
 #include "editor/LayoutFunction.h"
 #include "platform/iplug/MakePlug.h"
 #include "platform/wdl/mutex.h"
-#include "plugin/VarnelConfig.h"
+#include "config/VarnelConfig.h"
 #include "plugin/VarnelParams.h"
 
 Varnel::Varnel(const iplug::InstanceInfo& info) : iplug::IPlugAAX(info, varnel::MakeConfig())

@@ -16,7 +16,7 @@
 #include "platform/iplug/InstanceInfo.h"
 #include "platform/iplug/ParamTuple.h"
 #include "platform/iplug/aax/IPlugAAX.h"
-#include "plugin/EParams.h"
+#include "config/EParams.h"
 
 // Factor and latency of the oversampling switch: written and read together as one atomic
 // word, so no reader pairs the factor of one change with the latency of another. Aligned as

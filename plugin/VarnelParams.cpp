@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "platform/iplug/IEditorDelegate.h"
-#include "plugin/EParams.h"
+#include "config/EParams.h"
 #include "plugin/Varnel.h"
 
 namespace varnel {

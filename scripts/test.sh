@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the normal build, the same tests
 # under AddressSanitizer and UndefinedBehaviorSanitizer, and the extra
-# stages (thread sanitizer stress, fuzzing, arm64) where their scripts exist.
+# stages: thread sanitizer stress, fuzzing, arm64.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -29,10 +29,8 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
 
 # Further stages live in their own scripts so each stays readable.
 for extra in scripts/test-tsan.sh scripts/test-fuzz.sh scripts/test-arm64.sh; do
-  if [ -f "$extra" ]; then
-    stage "$(basename "$extra" .sh)"
-    bash "$extra"
-  fi
+  stage "$(basename "$extra" .sh)"
+  bash "$extra"
 done
 
 echo

@@ -3,7 +3,7 @@
 #include "platform/aax/AAX_CHostServices.h"
 #include "platform/aax/AAX_Init.h"
 #include "platform/aax/CACFUnknown.h"
-#include "platform/iplug/IRunLoop.h"
+#include "platform/aax/IRunLoop.h"
 
 ACF_EXPORT ACFRESULT ACFRegisterPlugin(IACFUnknown* pUnkHost, IACFPluginDefinition** ppPluginDefinition)
 {

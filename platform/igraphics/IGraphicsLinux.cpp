@@ -5,7 +5,7 @@
 
 #include "platform/igraphics/OffscreenView.h"
 #include "platform/igraphics/X11View.h"
-#include "platform/iplug/IRunLoop.h"
+#include "platform/aax/IRunLoop.h"
 
 namespace iplug::igraphics {
 

@@ -9,7 +9,7 @@
 #include <cstdlib>
 
 #include "platform/igraphics/IGraphics.h"
-#include "platform/iplug/IRunLoop.h"
+#include "platform/aax/IRunLoop.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>

@@ -1,6 +1,6 @@
 #include "platform/iplug/IPlugTimer.h"
 
-#include "platform/iplug/IRunLoop.h"
+#include "platform/aax/IRunLoop.h"
 
 namespace iplug {
 

@@ -1,5 +1,5 @@
 #include "editor/ControlTable.h"
-#include "plugin/VarnelConfig.h"
+#include "config/VarnelConfig.h"
 #include "resources/artgen/ArtGeometry.h"
 #include "resources/artgen/Artwork.h"
 #include "resources/artgen/Lettering.h"

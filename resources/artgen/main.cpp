@@ -1,7 +1,7 @@
 // Draws the editor's artwork into a folder: the background and every filmstrip,
 // each at 1x and as its @2x variant.
 
-#include "plugin/VarnelConfig.h"
+#include "config/VarnelConfig.h"
 #include "resources/artgen/ArtGeometry.h"
 #include "resources/artgen/Artwork.h"
 #include "resources/artgen/Canvas.h"

@@ -9,7 +9,7 @@
 
 #include "platform/iplug/InstanceInfo.h"
 #include "platform/iplug/MakePlug.h"
-#include "plugin/EParams.h"
+#include "config/EParams.h"
 #include "plugin/Varnel.h"
 #include "tests/support/BitHash.h"
 #include "tests/support/Noise.h"

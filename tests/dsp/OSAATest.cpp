@@ -7,7 +7,7 @@
 #include <random>
 
 #include "dsp/OSAA.h"
-#include "tests/dsp/ReferenceOSAA.h"
+#include "tests/support/ReferenceOSAA.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "platform/igraphics/IBubbleControl.h"
 #include "platform/igraphics/IControl.h"
 #include "platform/igraphics/IGraphics.h"
-#include "platform/iplug/IRunLoop.h"
+#include "platform/aax/IRunLoop.h"
 #include "platform/iplug/InstanceInfo.h"
 #include "platform/iplug/MakePlug.h"
 #include "plugin/Varnel.h"

@@ -1,7 +1,7 @@
 // The needle follows the meter readings that OnIdle hands over, without storing them.
 
 #include "tests/editor/EditorFixture.h"
-#include "tests/plugin/VarnelInspector.h"
+#include "tests/support/VarnelInspector.h"
 
 namespace {
 constexpr size_t kNeedle = 9;

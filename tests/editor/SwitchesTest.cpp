@@ -2,7 +2,7 @@
 // switch shows its state in the bubble, the side-chain switch shows none.
 
 #include "tests/editor/EditorFixture.h"
-#include "tests/plugin/VarnelInspector.h"
+#include "tests/support/VarnelInspector.h"
 
 using namespace iplug::igraphics;
 

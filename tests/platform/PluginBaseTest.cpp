@@ -6,7 +6,7 @@
 #include "platform/iplug/IByteChunk.h"
 #include "platform/iplug/IPlugAPIBase.h"
 #include "platform/iplug/IPlugTimer.h"
-#include "platform/iplug/IRunLoop.h"
+#include "platform/aax/IRunLoop.h"
 
 using namespace iplug;
 

@@ -8,7 +8,7 @@
 #include <future>
 #include <new>
 
-#include "tests/plugin/VarnelFixture.h"
+#include "tests/support/VarnelFixture.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 #include <barrier>
 #include <thread>
 
-#include "platform/iplug/IRunLoop.h"
-#include "plugin/EParams.h"
-#include "plugin/VarnelConfig.h"
-#include "tests/plugin/VarnelFixture.h"
-#include "tests/plugin/VarnelInspector.h"
+#include "platform/aax/IRunLoop.h"
+#include "config/EParams.h"
+#include "config/VarnelConfig.h"
+#include "tests/support/VarnelFixture.h"
+#include "tests/support/VarnelInspector.h"
 
 namespace {
 

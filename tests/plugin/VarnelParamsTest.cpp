@@ -4,9 +4,9 @@
 #include <cmath>
 #include <thread>
 
-#include "plugin/EParams.h"
-#include "tests/plugin/VarnelFixture.h"
-#include "tests/plugin/VarnelInspector.h"
+#include "config/EParams.h"
+#include "tests/support/VarnelFixture.h"
+#include "tests/support/VarnelInspector.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "platform/iplug/IByteChunk.h"
-#include "plugin/EParams.h"
-#include "tests/plugin/VarnelFixture.h"
-#include "tests/plugin/VarnelInspector.h"
+#include "config/EParams.h"
+#include "tests/support/VarnelFixture.h"
+#include "tests/support/VarnelInspector.h"
 
 using iplug::IByteChunk;
 

@@ -10,9 +10,9 @@
 #include "platform/aax/AAX_Init.h"
 #include "platform/aax/AAX_VCollection.h"
 #include "platform/aax/CACFUnknown.h"
-#include "platform/iplug/IRunLoop.h"
-#include "tests/platform/aax/FakeHostUnknown.h"
-#include "tests/platform/aax/RecordingHost.h"
+#include "platform/aax/IRunLoop.h"
+#include "tests/support/FakeHostUnknown.h"
+#include "tests/support/RecordingHost.h"
 
 extern std::function<AAX_Result(AAX_ICollection*)> gTestDescription;
 

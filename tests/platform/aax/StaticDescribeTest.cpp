@@ -7,7 +7,7 @@
 #include "platform/aax/AAX_CHostServices.h"
 #include "platform/aax/AAX_Exception.h"
 #include "platform/iplug/aax/AAX_CIPlugParameters.h"
-#include "tests/platform/aax/RecordingHost.h"
+#include "tests/support/RecordingHost.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "platform/aax/CACFUnknown.h"
-#include "platform/iplug/IRunLoop.h"
+#include "platform/aax/IRunLoop.h"
 #include "platform/iplug/aax/IPlugAAX.h"
 #include "platform/iplug/aax/NChanDelayLine.h"
-#include "tests/platform/aax/FakeController.h"
+#include "tests/support/FakeController.h"
 #include "tests/platform/aax/TestPlug.h"
 
 namespace {

@@ -15,7 +15,7 @@
 
 #include "TestSupport.h"
 #include "platform/iplug/IParam.h"
-#include "platform/iplug/IRunLoop.h"
+#include "platform/aax/IRunLoop.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/Xvfb.h"
 

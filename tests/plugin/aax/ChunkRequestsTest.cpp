@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "platform/iplug/aax/IPlugAAX.h"
-#include "plugin/EParams.h"
+#include "config/EParams.h"
 #include "plugin/Varnel.h"
-#include "tests/platform/aax/FakeController.h"
+#include "tests/support/FakeController.h"
 
 namespace {
 

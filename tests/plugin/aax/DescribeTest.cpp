@@ -11,9 +11,9 @@
 #include "platform/iplug/aax/AAX_CIPlugParameters.h"
 #include "platform/iplug/aax/IPlugAAX.h"
 #include "plugin/IPlugAAX_Describe.h"
-#include "plugin/VarnelConfig.h"
-#include "tests/platform/aax/FakeHostUnknown.h"
-#include "tests/platform/aax/RecordingHost.h"
+#include "config/VarnelConfig.h"
+#include "tests/support/FakeHostUnknown.h"
+#include "tests/support/RecordingHost.h"
 
 namespace {
 

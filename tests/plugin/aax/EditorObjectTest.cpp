@@ -8,7 +8,7 @@
 #include "platform/iplug/aax/AAX_CEffectGUI_IPLUG.h"
 #include "platform/iplug/aax/IPlugAAX.h"
 #include "plugin/Varnel.h"
-#include "tests/platform/aax/FakeController.h"
+#include "tests/support/FakeController.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include "platform/iplug/aax/IPlugAAX.h"
 #include "plugin/Varnel.h"
-#include "tests/platform/aax/FakeController.h"
-#include "tests/plugin/VarnelInspector.h"
+#include "tests/support/FakeController.h"
+#include "tests/support/VarnelInspector.h"
 
 namespace {
 

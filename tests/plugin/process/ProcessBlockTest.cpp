@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "tests/plugin/process/ProcessFixture.h"
-#include "tests/plugin/process/TestSignal.h"
+#include "tests/support/TestSignal.h"
 #include "tests/support/BitHash.h"
 
 namespace {

@@ -4,9 +4,9 @@
 #include <memory>
 #include <vector>
 
-#include "plugin/EParams.h"
-#include "tests/plugin/VarnelFixture.h"
-#include "tests/plugin/VarnelInspector.h"
+#include "config/EParams.h"
+#include "tests/support/VarnelFixture.h"
+#include "tests/support/VarnelInspector.h"
 
 constexpr double kRate = 48000.0;
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "tests/plugin/process/ProcessFixture.h"
-#include "tests/plugin/process/ReferenceChain.h"
-#include "tests/plugin/process/TestSignal.h"
+#include "tests/support/ReferenceChain.h"
+#include "tests/support/TestSignal.h"
 #include "tests/support/BitHash.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include <atomic>
 
-#include "platform/iplug/IRunLoop.h"
+#include "platform/aax/IRunLoop.h"
 
 namespace iplug {
 

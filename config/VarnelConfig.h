@@ -4,7 +4,7 @@
 
 #include "platform/iplug/Config.h"
 #include "platform/iplug/IPlugConstants.h"
-#include "plugin/EParams.h"
+#include "config/EParams.h"
 
 #ifndef VARNEL_BUNDLE_ID
 #error "VARNEL_BUNDLE_ID must be defined by the build"

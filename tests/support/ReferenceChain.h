@@ -11,7 +11,7 @@
 #include "dsp/VUClass.h"
 #include "dsp/compressor.h"
 #include "dsp/maxiDelayline.h"
-#include "tests/dsp/ReferenceOSAA.h"
+#include "tests/support/ReferenceOSAA.h"
 
 struct ReferenceSettings
 {
