@@ -1,4 +1,4 @@
-#include "host/Commands.h"
+#include "host/commands/Commands.h"
 
 #include <iostream>
 

@@ -1,5 +1,5 @@
-#include "host/AudioFileReader.h"
-#include "host/AudioFileWriter.h"
+#include "host/files/AudioFileReader.h"
+#include "host/files/AudioFileWriter.h"
 #include "host/HostError.h"
 #include "tests/host/HostTestSupport.h"
 

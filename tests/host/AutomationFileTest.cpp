@@ -1,4 +1,4 @@
-#include "host/AutomationFile.h"
+#include "host/files/AutomationFile.h"
 #include "host/HostError.h"
 
 #include <gtest/gtest.h>

@@ -2,9 +2,9 @@
 // A loaded bundle and the main loop that serves its timers, for tests that drive the
 // plug-in through the host library.
 
-#include "host/Bundle.h"
-#include "host/OfflineRender.h"
-#include "host/RunLoop.h"
+#include "host/instance/Bundle.h"
+#include "host/render/OfflineRender.h"
+#include "host/instance/RunLoop.h"
 #include "tests/host/HostTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // The host's render through the loaded bundle must equal driving the effect directly:
 // the same parameters, the same blocks, ProcessBlock on double buffers laid out as the
 // framework lays them out (main inputs, side chain at index 2, a silent index 3).
-#include "host/OfflineRender.h"
-#include "host/ParameterTable.h"
-#include "host/HostController.h"
+#include "host/render/OfflineRender.h"
+#include "host/instance/ParameterTable.h"
+#include "host/instance/HostController.h"
 #include "platform/iplug/aax/IPlugAAX.h"
 #include "plugin/Varnel.h"
 #include "tests/host/BundleFixture.h"

@@ -1,4 +1,4 @@
-#include "host/Bundle.h"
+#include "host/instance/Bundle.h"
 #include "tests/host/HostTestSupport.h"
 
 #include <gtest/gtest.h>

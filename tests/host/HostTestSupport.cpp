@@ -1,6 +1,6 @@
 #include "tests/host/HostTestSupport.h"
 
-#include "host/Commands.h"
+#include "host/commands/Commands.h"
 
 #include <sndfile.h>
 

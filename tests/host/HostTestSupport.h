@@ -2,7 +2,7 @@
 // Shared pieces of the host tests: the built bundle, test signals, temporary folders,
 // WAV files and running the host's commands in-process.
 
-#include "host/AudioBuffer.h"
+#include "host/files/AudioBuffer.h"
 
 #include <cstdint>
 #include <filesystem>

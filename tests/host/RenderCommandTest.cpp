@@ -1,4 +1,4 @@
-#include "host/AudioFileReader.h"
+#include "host/files/AudioFileReader.h"
 #include "tests/host/HostTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "host/PluginInstance.h"
-#include "host/StateChunkLayout.h"
+#include "host/instance/PluginInstance.h"
+#include "host/files/StateChunkLayout.h"
 #include "tests/host/BundleFixture.h"
 
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "host/RunLoop.h"
+#include "host/instance/RunLoop.h"
 
 #include <gtest/gtest.h>
 

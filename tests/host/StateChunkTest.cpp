@@ -1,6 +1,6 @@
 #include "host/HostError.h"
-#include "host/StateChunkFile.h"
-#include "host/StateChunkLayout.h"
+#include "host/files/StateChunkFile.h"
+#include "host/files/StateChunkLayout.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // In the spirit of a plug-in validator: several instances at once, each created and rendered
 // on a thread of its own while another thread changes its parameters at random and restores
 // random states, the main thread serving every instance's timer. Run under ThreadSanitizer.
-#include "host/PluginInstance.h"
-#include "host/StateChunkLayout.h"
+#include "host/instance/PluginInstance.h"
+#include "host/files/StateChunkLayout.h"
 #include "tests/host/BundleFixture.h"
 
 #include <array>

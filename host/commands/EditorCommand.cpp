@@ -1,0 +1,157 @@
+#include "host/commands/EditorCommand.h"
+
+#include "host/files/AtomicFile.h"
+#include "host/files/AudioFileReader.h"
+#include "host/instance/Bundle.h"
+#include "host/window/EditorView.h"
+#include "host/window/EditorWindow.h"
+#include "host/HostError.h"
+#include "host/window/LivePlayer.h"
+#include "host/instance/PluginInstance.h"
+#include "host/instance/RunLoop.h"
+#include "host/files/StateChunkFile.h"
+
+#include <csignal>
+#include <iostream>
+#include <optional>
+#include <string>
+
+namespace varnel::host {
+namespace {
+
+// Without a file the instance runs as a stereo insert in a 48 kHz session.
+constexpr int kIdleChannels = 2;
+constexpr float kIdleSampleRate = 48000.f;
+// Until the editor says how big it is.
+constexpr int kFirstWidth = 718;
+constexpr int kFirstHeight = 271;
+// How often the main loop answers the plug-in's requests to set host parameters.
+constexpr int kRequestCheckMs = 10;
+
+struct EditorOptions
+{
+  std::optional<std::string> play;
+  std::optional<std::string> stateIn;
+  std::optional<std::string> stateOut;
+  std::optional<std::string> bundle;
+};
+
+// Ctrl-C in the terminal (or a polite kill) ends the session as closing the window does, so
+// the state still gets written.
+volatile std::sig_atomic_t gStopRequested = 0;
+void RequestStop(int) { gStopRequested = 1; }
+
+class StopSignals
+{
+public:
+  StopSignals()
+  {
+    gStopRequested = 0;
+    mPreviousInt = std::signal(SIGINT, RequestStop);
+    mPreviousTerm = std::signal(SIGTERM, RequestStop);
+  }
+  ~StopSignals()
+  {
+    std::signal(SIGINT, mPreviousInt);
+    std::signal(SIGTERM, mPreviousTerm);
+  }
+  StopSignals(const StopSignals&) = delete;
+  StopSignals& operator=(const StopSignals&) = delete;
+  bool Requested() const { return gStopRequested != 0; }
+
+private:
+  void (*mPreviousInt)(int);
+  void (*mPreviousTerm)(int);
+};
+
+EditorOptions ParseOptions(ArgList& args)
+{
+  EditorOptions o;
+  while (!args.Done())
+  {
+    const std::string word = args.Next();
+    if (word == "--play")
+      args.ValueOnce(o.play, word);
+    else if (word == "--state-in")
+      args.ValueOnce(o.stateIn, word);
+    else if (word == "--state-out")
+      args.ValueOnce(o.stateOut, word);
+    else if (word == "--bundle")
+      args.ValueOnce(o.bundle, word);
+    else if (ArgList::IsOption(word))
+      throw UsageError("unknown option " + word);
+    else
+      throw UsageError("unexpected argument \"" + word + "\"");
+  }
+  return o;
+}
+
+} // namespace
+
+int RunEditorCommand(ArgList& args)
+{
+  const EditorOptions options = ParseOptions(args);
+
+  // Everything that can be checked is checked before a window appears.
+  std::optional<AudioBuffer> audio;
+  if (options.play)
+  {
+    audio = ReadAudioFile(*options.play);
+    if (audio->NumChannels() < 1 || audio->NumChannels() > 2)
+      throw HostError(*options.play + ": " + std::to_string(audio->NumChannels()) +
+                      " channels; Varnel takes mono or stereo files");
+    if (audio->NumFrames() == 0)
+      throw HostError(*options.play + ": holds no audio");
+  }
+  std::optional<std::string> stateIn;
+  if (options.stateIn)
+  {
+    stateIn = ReadStateFile(*options.stateIn);
+    CheckStateChunk(*stateIn, *options.stateIn);
+  }
+  if (options.stateOut)
+  {
+    AtomicFile probe(*options.stateOut);
+  }
+
+  RunLoop loop;
+  Bundle bundle(options.bundle.value_or(Bundle::DefaultPath()), &loop);
+  PluginInstance instance(bundle, audio ? audio->NumChannels() : kIdleChannels,
+                          audio ? static_cast<float>(audio->sampleRate) : kIdleSampleRate);
+  if (stateIn)
+    instance.SetChunk(*stateIn);
+  instance.Controller().DeliverPendingRequests();
+
+  {
+    EditorView view(bundle, instance);
+    EditorWindow window(loop, "Varnel", kFirstWidth, kFirstHeight);
+    view.Open(window);
+
+    StopSignals stop;
+    std::optional<LivePlayer> player;
+    if (audio)
+    {
+      player.emplace(instance, *audio);
+      player->Start();
+    }
+    loop.RunUntil(
+      [&] {
+        instance.Controller().DeliverPendingRequests();
+        return window.CloseRequested() || stop.Requested();
+      },
+      kRequestCheckMs);
+    if (player)
+      player->Stop();
+    // Closing the editor makes the instance remember its size and scale for the saved state.
+    view.Close();
+  }
+  instance.Controller().DeliverPendingRequests();
+
+  for (const auto& message : bundle.Services().TakeMessages())
+    std::cerr << "varnel-host editor: plug-in reported: " << message << "\n";
+  if (options.stateOut)
+    WriteFileAtomically(*options.stateOut, instance.GetChunk());
+  return 0;
+}
+
+} // namespace varnel::host

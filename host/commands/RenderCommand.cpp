@@ -1,0 +1,95 @@
+#include "host/files/AtomicFile.h"
+#include "host/files/AudioFileReader.h"
+#include "host/files/AudioFileWriter.h"
+#include "host/instance/Bundle.h"
+#include "host/commands/Commands.h"
+#include "host/HostError.h"
+#include "host/render/OfflineRender.h"
+#include "host/commands/RenderOptions.h"
+#include "host/files/StateChunkFile.h"
+
+#include <cstdio>
+
+namespace varnel::host {
+namespace {
+
+std::string Seconds(int64_t frame, int rate)
+{
+  char text[32];
+  std::snprintf(text, sizeof text, "%.3f s", static_cast<double>(frame) / rate);
+  return text;
+}
+
+} // namespace
+
+int RunRenderCommand(const std::vector<std::string>& args, CommandStreams& io)
+{
+  const RenderOptions options = RenderOptions::Parse(args);
+
+  // Everything that can be checked before the render is checked first.
+  const AudioBuffer input = ReadAudioFile(options.input);
+  if (input.NumChannels() > 2)
+    throw HostError(options.input + ": " + std::to_string(input.NumChannels()) +
+                    " channels; Varnel takes mono or stereo files");
+  OutputFormat(input.fileFormat, options.asFloat);
+  std::optional<AudioBuffer> sidechain;
+  if (options.sidechain)
+    sidechain = ReadAudioFile(*options.sidechain);
+  if (sidechain && sidechain->NumFrames() < input.NumFrames() && !options.quiet)
+    io.err << "varnel-host render: note: " << *options.sidechain << " is shorter than " << options.input
+           << "; the side chain is silent after its end\n";
+  if (options.extSidechain && !options.sidechain && !options.quiet)
+    io.err << "varnel-host render: note: --ext-sidechain without --sidechain: the detector hears silence\n";
+
+  RenderSettings settings;
+  settings.settings = options.settings;
+  settings.blockSize = options.blockSize;
+  settings.extSidechain = options.extSidechain;
+  settings.masterBypass = options.masterBypass;
+  settings.raw = options.raw;
+  settings.progress = !options.quiet;
+  if (options.automation)
+  {
+    const AutomationFile automation = AutomationFile::Read(*options.automation);
+    settings.automation = automation.Events();
+    settings.automationSource = automation.Source();
+  }
+  if (options.stateIn)
+  {
+    settings.stateIn = ReadStateFile(*options.stateIn);
+    CheckStateChunk(*settings.stateIn, *options.stateIn);
+  }
+  // Unwritable destinations fail now, not after a long render.
+  { AtomicFile probe(options.output); }
+  if (options.stateOut)
+  {
+    AtomicFile probe(*options.stateOut);
+  }
+
+  RunLoop loop;
+  Bundle bundle(options.bundle.value_or(Bundle::DefaultPath()), &loop);
+  const RenderOutcome outcome = RenderOffline(bundle, loop, input, sidechain ? &*sidechain : nullptr, settings);
+
+  WriteAudioFile(options.output, outcome.output, options.asFloat);
+  if (options.stateOut)
+    WriteFileAtomically(*options.stateOut, outcome.stateOut);
+
+  if (!options.quiet)
+  {
+    for (const auto& change : outcome.latencyChanges)
+      io.err << "varnel-host render: latency changed from " << change.from << " to " << change.to
+             << " samples at " << Seconds(change.frame, input.sampleRate) << "; the output stays aligned by "
+             << outcome.alignment << " samples\n";
+    const double end = static_cast<double>(input.NumFrames()) / input.sampleRate;
+    for (const auto& e : settings.automation)
+      if (e.seconds >= end)
+        io.err << "varnel-host render: note: " << settings.automationSource << ":" << e.line
+               << ": lies after the end of the input; not applied\n";
+    for (const auto& message : outcome.pluginMessages)
+      io.err << "varnel-host render: plug-in reported: " << message << "\n";
+    io.out << FormatSummary(outcome.summary) << "\n";
+  }
+  return 0;
+}
+
+} // namespace varnel::host

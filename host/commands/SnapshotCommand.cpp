@@ -1,0 +1,168 @@
+#include "host/commands/SnapshotCommand.h"
+
+#include "host/files/AtomicFile.h"
+#include "host/instance/Bundle.h"
+#include "host/window/EditorView.h"
+#include "host/HostError.h"
+#include "host/render/OfflineRender.h"
+#include "host/instance/PluginInstance.h"
+#include "host/commands/RenderOptions.h"
+#include "host/instance/RunLoop.h"
+#include "host/files/StateChunkFile.h"
+#include "host/files/StateChunkLayout.h"
+
+#include <cairo.h>
+
+#include <cmath>
+#include <cstring>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace varnel::host {
+namespace {
+
+constexpr int kChannels = 2;
+constexpr float kSampleRate = 48000.f;
+// The editor's own limits for its draw scale.
+constexpr double kMinScale = 0.5;
+constexpr double kMaxScale = 2.0;
+constexpr size_t kEditorScaleOffset = 8;
+
+struct SnapshotOptions
+{
+  std::string output;
+  std::optional<double> scale;
+  std::vector<ParameterSetting> settings;
+  bool extSidechain = false;
+  std::optional<std::string> stateIn;
+  std::optional<std::string> bundle;
+};
+
+SnapshotOptions ParseOptions(ArgList& args)
+{
+  SnapshotOptions o;
+  std::vector<std::string> positional;
+  while (!args.Done())
+  {
+    const std::string word = args.Next();
+    if (word == "--scale")
+    {
+      if (o.scale)
+        throw UsageError("--scale given twice");
+      const std::string text = args.ValueOf(word);
+      double scale = 0.0;
+      if (!ParseNumber(text, scale) || scale < kMinScale || scale > kMaxScale)
+        throw UsageError("--scale " + text + ": the editor scales from 0.5 to 2");
+      o.scale = scale;
+    }
+    else if (word == "--set")
+      o.settings.push_back(ParseSetting(args.ValueOf(word)));
+    else if (word == "--ext-sidechain")
+      o.extSidechain = true;
+    else if (word == "--state-in")
+      args.ValueOnce(o.stateIn, word);
+    else if (word == "--bundle")
+      args.ValueOnce(o.bundle, word);
+    else
+      args.TakePositional(word, positional);
+  }
+  if (positional.empty())
+    throw UsageError("missing OUT.png");
+  if (positional.size() > 1)
+    throw UsageError("unexpected argument \"" + positional[1] + "\"");
+  o.output = positional[0];
+  return o;
+}
+
+// The next opening of the editor takes the scale from the state, as after a restore.
+void SetEditorScale(PluginInstance& instance, EditorView& view, float scale)
+{
+  // A state that never saw the editor holds no size; one opening gives it the editor's own.
+  OffscreenContainer container;
+  view.Open(container);
+  view.Close();
+  std::string chunk = instance.GetChunk();
+  if (chunk.size() != kStateChunkSize)
+    throw HostError("--scale: the plug-in's state has " + std::to_string(chunk.size()) + " bytes, not " +
+                    std::to_string(kStateChunkSize));
+  std::memcpy(chunk.data() + kEditorScaleOffset, &scale, sizeof scale);
+  instance.SetChunk(chunk);
+}
+
+class ImageSurface
+{
+public:
+  ImageSurface(int width, int height) : mSurface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height)) {}
+  ~ImageSurface() { cairo_surface_destroy(mSurface); }
+  ImageSurface(const ImageSurface&) = delete;
+  ImageSurface& operator=(const ImageSurface&) = delete;
+  cairo_surface_t* Get() const { return mSurface; }
+  bool Ok() const { return cairo_surface_status(mSurface) == CAIRO_STATUS_SUCCESS; }
+
+private:
+  cairo_surface_t* mSurface;
+};
+
+void WritePicture(EditorView& view, const std::string& path)
+{
+  const AAX_Point size = view.Size();
+  const int width = static_cast<int>(std::lround(size.horz));
+  const int height = static_cast<int>(std::lround(size.vert));
+  if (width <= 0 || height <= 0)
+    throw HostError("the plug-in's editor reports no size");
+  ImageSurface image(width, height);
+  if (!image.Ok())
+    throw HostError("cannot make a " + std::to_string(width) + " x " + std::to_string(height) + " picture");
+  cairo_surface_flush(image.Get());
+  view.CopyPixels(cairo_image_surface_get_data(image.Get()), width, height,
+                  cairo_image_surface_get_stride(image.Get()));
+  cairo_surface_mark_dirty(image.Get());
+
+  AtomicFile file(path);
+  if (cairo_surface_write_to_png(image.Get(), file.TempPath().c_str()) != CAIRO_STATUS_SUCCESS)
+    throw HostError(path + ": cannot write the picture");
+  file.Commit();
+}
+
+} // namespace
+
+int RunSnapshotCommand(ArgList& args)
+{
+  const SnapshotOptions options = ParseOptions(args);
+  std::optional<std::string> stateIn;
+  if (options.stateIn)
+  {
+    stateIn = ReadStateFile(*options.stateIn);
+    CheckStateChunk(*stateIn, *options.stateIn);
+  }
+  {
+    AtomicFile probe(options.output);
+  }
+
+  RunLoop loop;
+  Bundle bundle(options.bundle.value_or(Bundle::DefaultPath()), &loop);
+  PluginInstance instance(bundle, kChannels, kSampleRate);
+  if (stateIn)
+    instance.SetChunk(*stateIn);
+  for (const auto& setting : options.settings)
+    ApplySetting(instance, setting);
+  if (options.extSidechain)
+    SelectExternalSidechain(instance);
+  instance.Controller().DeliverPendingRequests();
+
+  EditorView view(bundle, instance);
+  if (options.scale)
+    SetEditorScale(instance, view, static_cast<float>(*options.scale));
+  OffscreenContainer container;
+  view.Open(container);
+  WritePicture(view, options.output);
+  view.Close();
+
+  for (const auto& message : bundle.Services().TakeMessages())
+    std::cerr << "varnel-host snapshot: plug-in reported: " << message << "\n";
+  return 0;
+}
+
+} // namespace varnel::host

@@ -1,0 +1,71 @@
+#include "host/files/AutomationFile.h"
+
+#include "host/commands/ArgList.h"
+#include "host/HostError.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+namespace varnel::host {
+namespace {
+
+std::string Trim(const std::string& s)
+{
+  const auto first = s.find_first_not_of(" \t\r");
+  if (first == std::string::npos)
+    return {};
+  const auto last = s.find_last_not_of(" \t\r");
+  return s.substr(first, last - first + 1);
+}
+
+} // namespace
+
+AutomationFile AutomationFile::Read(const std::string& path)
+{
+  std::ifstream in(path, std::ios::binary);
+  if (!in)
+    throw HostError(path + ": cannot read the automation file");
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (in.bad())
+    throw HostError(path + ": cannot read the automation file");
+  return Parse(text.str(), path);
+}
+
+AutomationFile AutomationFile::Parse(const std::string& text, const std::string& source)
+{
+  AutomationFile file;
+  file.mSource = source;
+  std::istringstream lines(text);
+  std::string raw;
+  int lineNumber = 0;
+  while (std::getline(lines, raw))
+  {
+    ++lineNumber;
+    const std::string line = Trim(raw.substr(0, raw.find('#')));
+    if (line.empty())
+      continue;
+    const std::string where = source + ":" + std::to_string(lineNumber) + ": ";
+    const auto firstGap = line.find_first_of(" \t");
+    const auto lastGap = line.find_last_of(" \t");
+    if (firstGap == std::string::npos || firstGap == lastGap)
+      throw HostError(where + "expected SECONDS NAME VALUE, got \"" + line + "\"");
+
+    AutomationEvent event;
+    event.line = lineNumber;
+    event.name = Trim(line.substr(firstGap, lastGap - firstGap));
+    const std::string seconds = line.substr(0, firstGap);
+    const std::string value = line.substr(lastGap + 1);
+    if (!ParseNumber(seconds, event.seconds) || event.seconds < 0.0)
+      throw HostError(where + "time \"" + seconds + "\" is not a number of seconds >= 0");
+    if (!ParseNumber(value, event.value))
+      throw HostError(where + "value \"" + value + "\" for " + event.name + " is not a number");
+    file.mEvents.push_back(std::move(event));
+  }
+  std::stable_sort(file.mEvents.begin(), file.mEvents.end(),
+                   [](const AutomationEvent& a, const AutomationEvent& b) { return a.seconds < b.seconds; });
+  return file;
+}
+
+} // namespace varnel::host
