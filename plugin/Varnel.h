@@ -35,20 +35,21 @@ public:
   explicit Varnel(const iplug::InstanceInfo& info);
   ~Varnel() override;
 
+  // Threads as in platform/aax/AAX_Interfaces.h.
   using iplug::IPlugAAX::OnParamChange;
-  void OnParamChange(int paramIdx) override;
-  bool SerializeState(iplug::IByteChunk& chunk) const override;
-  int UnserializeState(const iplug::IByteChunk& chunk, int startPos) override;
-  void OnIdle() override;
-  void ProcessBlock(double** inputs, double** outputs, int nFrames) override;
-  void OnReset() override;
+  void OnParamChange(int paramIdx) override;                                     // [control] or [main]
+  bool SerializeState(iplug::IByteChunk& chunk) const override;                  // [control]
+  int UnserializeState(const iplug::IByteChunk& chunk, int startPos) override;   // [control]
+  void OnIdle() override;                                                        // [main]
+  void ProcessBlock(double** inputs, double** outputs, int nFrames) override;    // [render]
+  void OnReset() override; // [main] at initialisation, [render] when a block grows
 
 private:
   friend struct VarnelInspector; // tests look at the fields
 
   OversamplingSetting GetOversampling() const { return mOversampling.load(std::memory_order_relaxed); }
 
-  double mGain = 0.0;
+  // Written by OnParamChange, read by the render thread.
   std::atomic<double> mThreshold{3.0};
   std::atomic<double> mCompression{2.0};
   std::atomic<double> mOutputGain{1.0};
@@ -57,6 +58,9 @@ private:
   std::atomic<int32_t> mExtSidechain{0};
   std::atomic<int32_t> mEngaged{1};
   std::atomic<OversamplingSetting> mOversampling{OversamplingSetting{0, 0}}; // with its latency
+
+  // The render thread's own (OnReset also writes them at initialisation, before any render).
+  double mGain = 0.0;
   double mVUValue = 0.0;
   double mMeterGain = 0.0;
   VUClass mVU;
@@ -81,6 +85,8 @@ private:
   maxiDelayline mDryDelayL;
   maxiDelayline mDryDelayR;
   double mDenormalOffset = kDenormalOffset;
+
+  // Pushed by the render thread, drained by OnIdle on the main thread.
   iplug::IPlugQueue<iplug::ParamTuple> mMeterQueue{kMeterQueueCapacity};
 
   static_assert(std::atomic<OversamplingSetting>::is_always_lock_free);

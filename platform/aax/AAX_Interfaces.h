@@ -35,6 +35,12 @@
 //  10. ACFShutdown(hostUnknown) once every object is released (ACFCanUnloadNow answers ACF_OK);
 //      then dlclose.
 // No exception ever leaves the plug-in through any of these calls.
+//
+// Each call below carries the thread it is made on:
+//   [main]     the host's main thread, the one that runs the IRunLoop (description, instances, editor)
+//   [control]  one non-render thread at a time: parameter changes and chunks (varnel-host: the main thread)
+//   [render]   the render thread
+//   [any]      any of these
 
 #include <cstddef>
 #include <cstdint>
@@ -142,9 +148,9 @@ constexpr acfIID IID_AAX_IEffectGUI = AAX_FourCC("egui");
 class IACFUnknown
 {
 public:
-  virtual ACFRESULT QueryInterface(acfIID iid, void** ppOut) = 0;
-  virtual uint32_t AddRef() = 0;
-  virtual uint32_t Release() = 0;
+  virtual ACFRESULT QueryInterface(acfIID iid, void** ppOut) = 0; // [main]
+  virtual uint32_t AddRef() = 0;                                   // [main]
+  virtual uint32_t Release() = 0;                                  // [main]
 
 protected:
   virtual ~IACFUnknown() = default;
@@ -160,9 +166,9 @@ class IACFPluginDefinition : public IACFUnknown
 class AAX_IHostServices
 {
 public:
-  virtual AAX_Result HandleAssertFailure(const char* file, int32_t line, const char* note, int32_t flags) = 0;
-  virtual AAX_Result Trace(int32_t priority, const char* message) = 0;
-  // The host's main run loop for timers and fd watches; may be null.
+  virtual AAX_Result HandleAssertFailure(const char* file, int32_t line, const char* note, int32_t flags) = 0; // [any]
+  virtual AAX_Result Trace(int32_t priority, const char* message) = 0; // [any]
+  // The host's main run loop for timers and fd watches; may be null. [main]
   virtual iplug::IRunLoop* GetRunLoop() = 0;
 
 protected:
@@ -174,6 +180,7 @@ constexpr int32_t AAX_eTracePriorityHost_Normal = 4;
 // ---- Description (host implements; filled by ACFRegisterPlugin) -----------------------------------
 // Objects returned by the New... calls belong to the host object that made them and stay valid
 // until the collection is released. Every call returns AAX_SUCCESS or a negative code.
+// Every call of the four description classes is made during ACFRegisterPlugin: [main].
 
 class AAX_IPropertyMap
 {
@@ -185,7 +192,7 @@ protected:
 };
 
 struct AAX_SRenderContext;
-// Called with one context per instance to render: [instancesBegin, instancesEnd).
+// Called with one context per instance to render: [instancesBegin, instancesEnd). [render]
 using AAX_CRenderProc = void (*)(AAX_SRenderContext* const instancesBegin[], const void* instancesEnd);
 
 class AAX_IComponentDescriptor
@@ -239,8 +246,9 @@ protected:
 };
 
 // ---- Rendering ------------------------------------------------------------------------------------
-// Filled by the host before each render call. Every member is pointer-sized, so a member's field
-// index is its position (AAX_FIELD_INDEX). Members the component did not declare may be null.
+// Filled by the host before each render call, on the render thread. Every member is pointer-sized,
+// so a member's field index is its position (AAX_FIELD_INDEX). Members the component did not
+// declare may be null.
 
 struct AAX_SRenderContext
 {
@@ -269,18 +277,19 @@ class AAX_IEffectParameters;
 class AAX_IController
 {
 public:
-  virtual AAX_Result GetSampleRate(float* rate) const = 0;
+  virtual AAX_Result GetSampleRate(float* rate) const = 0; // [main], at Initialize
+  // The block processing reports a new latency as soon as it changes. [any]
   virtual AAX_Result SetSignalLatency(int32_t samples) = 0;
-  virtual AAX_Result GetSignalLatency(int32_t* samples) const = 0;
+  virtual AAX_Result GetSignalLatency(int32_t* samples) const = 0; // [any]
   // The plug-in asks the host to set one of its parameters; the host answers, now or later,
-  // with UpdateParameterNormalizedValue.
+  // with UpdateParameterNormalizedValue. [main]
   virtual AAX_Result PostSetValueRequest(AAX_CParamID id, double normalized) = 0;
-  // Gesture begin and end of an editor change.
+  // Gesture begin and end of an editor change. [main]
   virtual AAX_Result PostTouchRequest(AAX_CParamID id) = 0;
   virtual AAX_Result PostReleaseRequest(AAX_CParamID id) = 0;
-  // The instance this controller belongs to (the GUI finds its effect through it).
+  // The instance this controller belongs to (the GUI finds its effect through it). [main]
   virtual AAX_IEffectParameters* GetEffectParameters() = 0;
-  // Stem formats of the component the host instantiated (read once, at Initialize).
+  // Stem formats of the component the host instantiated (read once, at Initialize). [main]
   virtual AAX_Result GetInputStemFormat(AAX_EStemFormat* format) const = 0;
   virtual AAX_Result GetOutputStemFormat(AAX_EStemFormat* format) const = 0;
 
@@ -308,38 +317,39 @@ constexpr size_t AAX_SPlugInChunkHeaderSize = offsetof(AAX_SPlugInChunk, mData);
 class AAX_IEffectParameters : public IACFUnknown
 {
 public:
-  virtual AAX_Result Initialize(AAX_IController* controller) = 0;
-  virtual AAX_Result Uninitialize() = 0;
+  virtual AAX_Result Initialize(AAX_IController* controller) = 0; // [main]
+  virtual AAX_Result Uninitialize() = 0;                          // [main]
 
-  virtual AAX_Result GetNumberOfParameters(int32_t* count) const = 0;
-  virtual AAX_Result GetParameterIDFromIndex(int32_t index, char* id, int32_t size) const = 0;
-  virtual AAX_Result GetParameterName(AAX_CParamID id, char* name, int32_t size) const = 0;
-  virtual AAX_Result GetParameterNormalizedValue(AAX_CParamID id, double* normalized) const = 0;
-  // Text in the parameter's own units ("-6", "-6 dB"); a label after the number is ignored.
+  virtual AAX_Result GetNumberOfParameters(int32_t* count) const = 0;                          // [control]
+  virtual AAX_Result GetParameterIDFromIndex(int32_t index, char* id, int32_t size) const = 0; // [control]
+  virtual AAX_Result GetParameterName(AAX_CParamID id, char* name, int32_t size) const = 0;    // [control]
+  virtual AAX_Result GetParameterNormalizedValue(AAX_CParamID id, double* normalized) const = 0; // [any]
+  // Text in the parameter's own units ("-6", "-6 dB"); a label after the number is ignored. [control]
   virtual AAX_Result GetParameterValueFromString(AAX_CParamID id, double* normalized, const char* text) const = 0;
-  // Display text of a normalised value, with the label ("-6.0 dB").
+  // Display text of a normalised value, with the label ("-6.0 dB"). [control]
   virtual AAX_Result GetParameterStringFromValue(AAX_CParamID id, double normalized, char* text, int32_t size) const = 0;
-  // Posts a set request to the controller (the host answers with an update).
+  // Posts a set request to the controller (the host answers with an update). [main]
   virtual AAX_Result SetParameterNormalizedValue(AAX_CParamID id, double normalized) = 0;
-  // The host's own change of a parameter.
+  // The host's own change of a parameter. [control]
   virtual AAX_Result UpdateParameterNormalizedValue(AAX_CParamID id, double normalized) = 0;
 
+  // Chunks: [control].
   virtual AAX_Result GetNumberOfChunks(int32_t* count) const = 0;
   virtual AAX_Result GetChunkIDFromIndex(int32_t index, AAX_CTypeID* chunkID) const = 0;
   virtual AAX_Result GetChunkSize(AAX_CTypeID chunkID, uint32_t* size) const = 0;
   virtual AAX_Result GetChunk(AAX_CTypeID chunkID, AAX_SPlugInChunk* chunk) const = 0;
   virtual AAX_Result SetChunk(AAX_CTypeID chunkID, const AAX_SPlugInChunk* chunk) = 0;
   virtual AAX_Result CompareActiveChunk(const AAX_SPlugInChunk* chunk, AAX_CBoolean* isEqual) const = 0;
-  // Goes up by one with every state restore.
+  // Goes up by one with every state restore. [control]
   virtual AAX_Result GetNumberOfChanges(int32_t* changes) const = 0;
 
-  // Fills a private-data block of the component before the first render.
+  // Fills a private-data block of the component before the first render. [main]
   virtual AAX_Result ResetFieldData(AAX_CFieldIndex field, void* data, uint32_t size) const = 0;
 
   // Extra data the plug-in publishes for the host; unknown blocks answer AAX_ERROR_UNIMPLEMENTED.
   // kAAX_CustomData_DelegateValues: one double per parameter index, the last value (plain units)
   // that the framework handed to its editor side for that index (the meter reading for an index
-  // that carries one); needs size >= 8 * count; written = bytes written.
+  // that carries one); needs size >= 8 * count; written = bytes written. [main]
   virtual AAX_Result GetCustomData(AAX_CTypeID blockID, uint32_t size, void* data, uint32_t* written) const = 0;
 };
 
@@ -362,6 +372,7 @@ enum AAX_EViewContainer_Type : int32_t
 class AAX_IViewContainer
 {
 public:
+  // Every call: [main].
   virtual int32_t GetType() = 0;
   virtual void* GetPtr() = 0;
   // The editor asks for a new size of its view (width in horz, height in vert).
@@ -371,6 +382,7 @@ protected:
   virtual ~AAX_IViewContainer() = default;
 };
 
+// Every call of the editor object: [main].
 class AAX_IEffectGUI : public IACFUnknown
 {
 public:
@@ -389,6 +401,7 @@ public:
 };
 
 // ---- Entry points ---------------------------------------------------------------------------------
+// Every entry point: [main].
 
 #define ACF_EXPORT extern "C" __attribute__((visibility("default")))
 

@@ -17,6 +17,8 @@ public:
   explicit IGEditorDelegate(int nParams);
   ~IGEditorDelegate() override;
 
+  // Every call: [main], but the editor state's (de)serialisation: [control].
+
   // Filled by the plug-in's constructor; an empty factory means no editor opens.
   std::function<IGraphics*()> mMakeGraphicsFunc;
   std::function<void(IGraphics*)> mLayoutFunc;

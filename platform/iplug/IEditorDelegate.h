@@ -23,6 +23,9 @@ public:
   IParam* GetParam(int paramIdx) const { return mParams.Get(paramIdx); }
   int NParams() const { return mParams.GetSize(); }
 
+  // Threads as in platform/aax/AAX_Interfaces.h. Parameter notifications run on the thread
+  // that made the change: [control] for the host and restores, [main] for the editor.
+
   // The three-argument form forwards to the one-argument form; the source is dropped.
   virtual void OnParamChange(int paramIdx, EParamSource source, int sampleOffset = -1);
   virtual void OnParamChange(int paramIdx) { (void)paramIdx; }
@@ -34,26 +37,27 @@ public:
   }
   // For every index in order: OnParamChange(i, source, -1), then OnParamChangeUI(i, source).
   virtual void OnParamReset(EParamSource source);
-  // Sends every parameter's normalised value to the editor's controls.
+  // Sends every parameter's normalised value to the editor's controls. [main]
   virtual void OnRestoreState();
-  virtual void OnUIOpen();
-  virtual void OnUIClose() {}
+  virtual void OnUIOpen();         // [main]
+  virtual void OnUIClose() {}      // [main]
 
-  // Sets the editor's controls bound to paramIdx; the parameter itself is not changed.
+  // Sets the editor's controls bound to paramIdx; the parameter itself is not changed. [main]
   virtual void SendParameterValueFromDelegate(int paramIdx, double value, bool normalized);
-  // An editor control changed a parameter (normalised value).
+  // An editor control changed a parameter (normalised value). [main]
   virtual void SendParameterValueFromUI(int paramIdx, double normalizedValue);
-  virtual void BeginInformHostOfParamChangeFromUI(int paramIdx) { (void)paramIdx; }
-  virtual void EndInformHostOfParamChangeFromUI(int paramIdx) { (void)paramIdx; }
+  virtual void BeginInformHostOfParamChangeFromUI(int paramIdx) { (void)paramIdx; } // [main]
+  virtual void EndInformHostOfParamChangeFromUI(int paramIdx) { (void)paramIdx; }   // [main]
 
+  // [main]
   virtual void* OpenWindow(void* parent)
   {
     (void)parent;
     return nullptr;
   }
-  virtual void CloseWindow() {}
+  virtual void CloseWindow() {} // [main]
 
-  // The editor's part of the state; nothing by default.
+  // The editor's part of the state; nothing by default. [control]
   virtual bool SerializeEditorState(IByteChunk& chunk) const
   {
     (void)chunk;

@@ -21,29 +21,31 @@ public:
   explicit IPlugAPIBase(const Config& config);
   ~IPlugAPIBase() override;
 
-  // Stores the value, asks the host to follow, then OnParamChange with source kUI.
+  // Threads as in platform/aax/AAX_Interfaces.h.
+
+  // Stores the value, asks the host to follow, then OnParamChange with source kUI. [main]
   void SendParameterValueFromUI(int paramIdx, double normalizedValue) override;
-  void BeginInformHostOfParamChangeFromUI(int paramIdx) override { BeginInformHostOfParamChange(paramIdx); }
-  void EndInformHostOfParamChangeFromUI(int paramIdx) override { EndInformHostOfParamChange(paramIdx); }
+  void BeginInformHostOfParamChangeFromUI(int paramIdx) override { BeginInformHostOfParamChange(paramIdx); } // [main]
+  void EndInformHostOfParamChangeFromUI(int paramIdx) override { EndInformHostOfParamChange(paramIdx); }     // [main]
 
   // Queues a value for the editor (plain value unless normalized); a full queue drops it.
-  // Safe from one producer thread: the host's parameter thread.
+  // Safe from one producer thread: the host's parameter thread. [control]
   void SendParameterValueFromAPI(int paramIdx, double value, bool normalized);
 
   // The 20 ms timer on the host's run loop. It is started once the instance is fully built
   // (by the factory) and stopped before destruction begins (by the final release or the
   // plug-in's destructor): it fires on the main thread, which must never call into a
-  // half-built or half-destroyed instance. Both are idempotent.
+  // half-built or half-destroyed instance. Both are idempotent. [main]
   void StartTimer();
   void StopTimer();
   bool IsTimerRunning() const;
 
-  // Runs on the timer after the queued parameter changes reached the editor; nothing by default.
+  // Runs on the timer after the queued parameter changes reached the editor; nothing by default. [main]
   virtual void OnIdle() {}
-  // Drains the parameter queue into the editor, then OnIdle.
+  // Drains the parameter queue into the editor, then OnIdle. [main]
   void OnTimer(Timer& timer);
 
-  // Towards the host; the format wrapper implements them. Normalised value.
+  // Towards the host; the format wrapper implements them. Normalised value. [main]
   virtual void InformHostOfParamChange(int paramIdx, double normalizedValue)
   {
     (void)paramIdx;

@@ -21,12 +21,15 @@ public:
   IPlugProcessor(const IPlugProcessor&) = delete;
   IPlugProcessor& operator=(const IPlugProcessor&) = delete;
 
+  // Threads as in platform/aax/AAX_Interfaces.h: [main], [control], [render], [any].
+
   // inputs and outputs hold MaxNChannels(kInput) and MaxNChannels(kOutput) channels of at
-  // least nFrames samples each.
+  // least nFrames samples each. [render]
   virtual void ProcessBlock(double** inputs, double** outputs, int nFrames);
+  // [main] at initialisation, [render] when a block outgrows the buffers.
   virtual void OnReset() {}
 
-  // Reports the latency; the base only stores it. Format wrappers also tell the host.
+  // Reports the latency; the base only stores it. Format wrappers also tell the host. [any]
   virtual void SetLatency(int latency) { mLatency.store(latency, std::memory_order_relaxed); }
   int GetLatency() const { return mLatency.load(std::memory_order_relaxed); }
 
@@ -34,10 +37,10 @@ public:
   void SetSampleRate(double sampleRate) { mSampleRate.store(sampleRate, std::memory_order_relaxed); }
 
   // Grows (never shrinks) every channel buffer to blockSize samples and clears them all.
-  // Allocates only past the reserved capacity.
+  // Allocates only past the reserved capacity. [main] at initialisation, [render] after.
   void SetBlockSize(int blockSize);
   // Makes room for blocks of up to capacity samples without changing the block size, so a
-  // later SetBlockSize within it (on the render thread) does not allocate.
+  // later SetBlockSize within it (on the render thread) does not allocate. [main]
   void ReserveBlockSize(int capacity);
   int GetBlockSize() const { return mBlockSize; }
 
@@ -48,7 +51,7 @@ public:
   void SetChannelConnections(ERoute direction, int firstChannel, int nChannels, bool connected);
   bool IsChannelConnected(ERoute direction, int channel) const;
   int NChannelsConnected(ERoute direction) const;
-  // Calls ProcessBlock on the channel buffers.
+  // Calls ProcessBlock on the channel buffers. [render]
   void ProcessBuffers(int nFrames) { ProcessBlock(GetChannelList(kInput), GetChannelList(kOutput), nFrames); }
 
   const WDL_PtrList<IOConfig>& GetIOConfigs() const { return mIOConfigs; }

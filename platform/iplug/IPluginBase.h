@@ -4,6 +4,7 @@
 
 #include <string>
 
+// The framework's one upward dependency: the plug-in base is the graphics layer's editor delegate.
 #include "platform/igraphics/IGEditorDelegate.h"
 #include "platform/iplug/Config.h"
 
@@ -34,13 +35,14 @@ public:
   bool GetHostResizeEditor() const { return mHostResize; }
 
   // Appends every parameter's value as a 64-bit float, index order. False when an append failed.
+  // [control], as are the other state calls.
   bool SerializeParams(IByteChunk& chunk) const;
   // Reads values from startPos until one does not lie wholly inside the chunk, storing each
   // constrained; then resets every parameter with source kPresetRecall. Returns the position
   // after the last value when all were read, else -1.
   int UnserializeParams(const IByteChunk& chunk, int startPos);
 
-  // The whole state; by default the parameters alone.
+  // The whole state; by default the parameters alone. [control]
   virtual bool SerializeState(IByteChunk& chunk) const { return SerializeParams(chunk); }
   virtual int UnserializeState(const IByteChunk& chunk, int startPos) { return UnserializeParams(chunk, startPos); }
 

@@ -27,6 +27,7 @@
 #include "tests/editor/HostProgram.h"
 #include "tests/editor/PngImage.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/StateLayout.h"
 #include "tests/support/Xvfb.h"
 
 namespace fs = std::filesystem;
@@ -58,14 +59,10 @@ std::string ReadFile(const fs::path& path)
 // The state a session saved with the editor at 718 x 271, scale 1.5, everything else default.
 std::string StateChunk(float scale, double extSidechain)
 {
-  const int32_t width = 718, height = 271;
-  const double values[9] = {3.0, 2.0, 0.0, 20.0, 100.0, 0.0, extSidechain, 1.0, 0.0};
-  std::string bytes(84, '\0');
-  std::memcpy(bytes.data(), &width, 4);
-  std::memcpy(bytes.data() + 4, &height, 4);
-  std::memcpy(bytes.data() + 8, &scale, 4);
-  std::memcpy(bytes.data() + 12, values, sizeof values);
-  return bytes;
+  testsupport::ParamValues values = testsupport::kDefaultValues;
+  values[kExtSidechain] = extSidechain;
+  const std::vector<unsigned char> bytes = testsupport::StateBytes({718, 271, scale}, values);
+  return std::string(bytes.begin(), bytes.end());
 }
 
 class EditorCommandTest : public ::testing::Test

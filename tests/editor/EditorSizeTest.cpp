@@ -7,28 +7,20 @@
 #include <cstring>
 
 #include "platform/iplug/IByteChunk.h"
+#include "tests/support/StateLayout.h"
 
 using namespace iplug::igraphics;
 
 namespace {
 
-struct EditorFields
-{
-  int32_t width;
-  int32_t height;
-  float scale;
-};
+using testsupport::EditorFields;
 
 EditorFields ReadEditorFields(const Varnel& plug)
 {
   iplug::IByteChunk chunk;
   plug.SerializeState(chunk);
-  EditorFields fields{};
   EXPECT_EQ(chunk.Size(), 84);
-  std::memcpy(&fields.width, chunk.GetData(), 4);
-  std::memcpy(&fields.height, chunk.GetData() + 4, 4);
-  std::memcpy(&fields.scale, chunk.GetData() + 8, 4);
-  return fields;
+  return testsupport::EditorFieldsOf(chunk.GetData());
 }
 
 } // namespace

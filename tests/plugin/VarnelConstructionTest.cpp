@@ -28,15 +28,7 @@ Fields FieldsOf(Varnel& varnel)
           in.mExtSidechain.load(), in.mEngaged.load(), os.factor, os.latency};
 }
 
-std::array<double, kNumParams> ValuesOf(const Varnel& varnel)
-{
-  std::array<double, kNumParams> values{};
-  for (int i = 0; i < kNumParams; ++i)
-    values[i] = varnel.GetParam(i)->Value();
-  return values;
-}
-
-constexpr std::array<double, kNumParams> kDefaults{3.0, 2.0, 0.0, 20.0, 100.0, 0.0, 0.0, 1.0, 0.0};
+using testsupport::kDefaultValues;
 constexpr Fields kStartFields{3.0, 2.0, 1.0, 20.0, 1.0, 0, 1, 0, 0};
 
 } // namespace
@@ -45,7 +37,7 @@ TEST(VarnelConstruction, ParametersHoldTheirDefaultsAndFieldsMatchThem)
 {
   auto varnel = MakeVarnel();
   ASSERT_EQ(varnel->NParams(), kNumParams);
-  EXPECT_EQ(ValuesOf(*varnel), kDefaults);
+  EXPECT_EQ(ValuesOf(*varnel), kDefaultValues);
   EXPECT_EQ(FieldsOf(*varnel), kStartFields);
 
   // The start fields are what the mapping makes of the defaults.
@@ -167,7 +159,7 @@ TEST(VarnelConstruction, TwoThreadsCreatingAtOnceGetTheSameStartState)
     ASSERT_TRUE(made[0] && made[1]);
     for (auto& varnel : made)
     {
-      EXPECT_EQ(ValuesOf(*varnel), kDefaults);
+      EXPECT_EQ(ValuesOf(*varnel), kDefaultValues);
       EXPECT_EQ(FieldsOf(*varnel), kStartFields);
     }
   }

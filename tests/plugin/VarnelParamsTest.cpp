@@ -55,26 +55,35 @@ TEST(VarnelMapping, Switches)
 {
   auto varnel = MakeVarnel();
   VarnelInspector in(*varnel);
-
-  Change(*varnel, kBypass, 0.0);
-  EXPECT_EQ(in.mEngaged.load(), 0);
-  Change(*varnel, kBypass, 1.0);
-  EXPECT_EQ(in.mEngaged.load(), 1);
-
-  Change(*varnel, kOversampling, 1.0);
-  EXPECT_EQ(in.mOversampling.load().factor, 2);
-  EXPECT_EQ(in.mOversampling.load().latency, 64);
-  Change(*varnel, kOversampling, 0.0);
-  EXPECT_EQ(in.mOversampling.load().factor, 0);
-  EXPECT_EQ(in.mOversampling.load().latency, 0);
-
-  // The side-chain switch is not stepped: 0.5 truncates to the internal side chain.
-  Change(*varnel, kExtSidechain, 1.0);
-  EXPECT_EQ(in.mExtSidechain.load(), 1);
-  Change(*varnel, kExtSidechain, 0.5);
-  EXPECT_EQ(in.mExtSidechain.load(), 0);
-  Change(*varnel, kExtSidechain, 0.999);
-  EXPECT_EQ(in.mExtSidechain.load(), 0);
+  struct SwitchFields
+  {
+    int engaged, factor, latency, extSidechain;
+    bool operator==(const SwitchFields&) const = default;
+  };
+  struct Case
+  {
+    int idx;
+    double value;
+    SwitchFields expected; // every switch field after the change, so a stray write shows
+  };
+  // In order, each from the state the row before left. The side-chain switch is not stepped:
+  // 0.5 and 0.999 truncate to the internal side chain.
+  const Case cases[] = {
+    {kBypass, 0.0, {0, 0, 0, 0}},
+    {kBypass, 1.0, {1, 0, 0, 0}},
+    {kOversampling, 1.0, {1, 2, 64, 0}},
+    {kOversampling, 0.0, {1, 0, 0, 0}},
+    {kExtSidechain, 1.0, {1, 0, 0, 1}},
+    {kExtSidechain, 0.5, {1, 0, 0, 0}},
+    {kExtSidechain, 0.999, {1, 0, 0, 0}},
+  };
+  for (const Case& c : cases)
+  {
+    Change(*varnel, c.idx, c.value);
+    const OversamplingSetting os = in.mOversampling.load();
+    const SwitchFields got{in.mEngaged.load(), os.factor, os.latency, in.mExtSidechain.load()};
+    EXPECT_TRUE(got == c.expected) << "index " << c.idx << " value " << c.value;
+  }
 }
 
 TEST(VarnelMapping, MeterAndOutOfRangeIndicesChangeNothing)

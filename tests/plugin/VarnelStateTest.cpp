@@ -15,27 +15,15 @@ using iplug::IByteChunk;
 
 namespace {
 
-constexpr std::array<double, kNumParams> kDefaults{3.0, 2.0, 0.0, 20.0, 100.0, 0.0, 0.0, 1.0, 0.0};
+using testsupport::kDefaultValues;
 
-IByteChunk StateChunk(int32_t width, int32_t height, float scale, const std::array<double, kNumParams>& values)
+IByteChunk StateChunk(int32_t width, int32_t height, float scale, const testsupport::ParamValues& values)
 {
+  const std::vector<unsigned char> bytes = testsupport::StateBytes({width, height, scale}, values);
   IByteChunk chunk;
-  chunk.Put(&width);
-  chunk.Put(&height);
-  chunk.Put(&scale);
-  for (double v : values)
-    chunk.Put(&v);
+  chunk.PutBytes(bytes.data(), static_cast<int>(bytes.size()));
   return chunk;
 }
-
-std::array<double, kNumParams> ValuesOf(const Varnel& varnel)
-{
-  std::array<double, kNumParams> values{};
-  for (int i = 0; i < kNumParams; ++i)
-    values[i] = varnel.GetParam(i)->Value();
-  return values;
-}
-
 
 } // namespace
 
@@ -46,7 +34,7 @@ TEST(VarnelState, NewInstanceSavesZeroEditorFieldsThenTheDefaults)
   EXPECT_TRUE(varnel->SerializeState(chunk));
   ASSERT_EQ(chunk.Size(), 84);
 
-  const IByteChunk expected = StateChunk(0, 0, 0.0f, kDefaults);
+  const IByteChunk expected = StateChunk(0, 0, 0.0f, kDefaultValues);
   EXPECT_EQ(std::vector<uint8_t>(chunk.GetData(), chunk.GetData() + 84),
             std::vector<uint8_t>(expected.GetData(), expected.GetData() + 84));
 }
@@ -81,7 +69,7 @@ TEST(VarnelState, RestoreRoundsSteppedAndClampsEveryValue)
   for (const Case& c : cases)
   {
     auto varnel = MakeVarnel();
-    std::array<double, kNumParams> values = kDefaults;
+    std::array<double, kNumParams> values = kDefaultValues;
     values[c.idx] = c.stored;
     EXPECT_EQ(varnel->UnserializeState(StateChunk(718, 271, 1.0f, values), 0), 84);
     values[c.idx] = c.restored;
@@ -97,7 +85,7 @@ TEST(VarnelState, NaNRestoresTheDefault)
   std::array<double, kNumParams> values;
   values.fill(std::numeric_limits<double>::quiet_NaN());
   EXPECT_EQ(varnel->UnserializeState(StateChunk(718, 271, 1.0f, values), 0), 84);
-  EXPECT_EQ(ValuesOf(*varnel), kDefaults);
+  EXPECT_EQ(ValuesOf(*varnel), kDefaultValues);
   VarnelInspector in(*varnel);
   EXPECT_EQ(in.mThreshold.load(), 3.0);
   EXPECT_EQ(in.mOutputGain.load(), 1.0);
@@ -197,7 +185,7 @@ TEST(VarnelState, EditorFieldsRestoredWhileClosedAreSavedBack)
   for (const Case& c : cases)
   {
     auto varnel = MakeVarnel();
-    IByteChunk chunk = StateChunk(718, 271, 1.5f, kDefaults);
+    IByteChunk chunk = StateChunk(718, 271, 1.5f, kDefaultValues);
     chunk.Resize(c.length);
     varnel->UnserializeState(chunk, 0);
     IByteChunk saved;

@@ -22,14 +22,17 @@ public:
   IPlugAAX(const InstanceInfo& info, const Config& config);
   ~IPlugAAX() override;
 
+  // Threads as in platform/aax/AAX_Interfaces.h.
+
   // Creation procedure 0: a new instance through MakePlug, holding one reference; null when
-  // construction failed.
+  // construction failed. [main]
   static IACFUnknown* Create();
 
   // Host parameter updates: stored through shape, step and range, queued for the editor,
-  // then OnParamChange. A non-finite value is refused.
+  // then OnParamChange. A non-finite value is refused. [control]
   AAX_Result UpdateParameterNormalizedValue(AAX_CParamID id, double normalized) override;
 
+  // Chunks: [control]. Custom data: [main].
   AAX_Result GetChunkIDFromIndex(int32_t index, AAX_CTypeID* chunkID) const override;
   AAX_Result GetChunkSize(AAX_CTypeID chunkID, uint32_t* size) const override;
   AAX_Result GetChunk(AAX_CTypeID chunkID, AAX_SPlugInChunk* chunk) const override;
@@ -37,32 +40,32 @@ public:
   AAX_Result CompareActiveChunk(const AAX_SPlugInChunk* chunk, AAX_CBoolean* isEqual) const override;
   AAX_Result GetCustomData(AAX_CTypeID blockID, uint32_t size, void* data, uint32_t* written) const override;
 
-  // Tells the host, stores, and resizes and clears the bypass delay.
+  // Tells the host, stores, and resizes and clears the bypass delay. [any]
   void SetLatency(int latency) override;
 
-  // Towards the host, for parameters that have a host parameter.
+  // Towards the host, for parameters that have a host parameter. [main]
   void InformHostOfParamChange(int paramIdx, double normalizedValue) override;
   void BeginInformHostOfParamChange(int paramIdx) override;
   void EndInformHostOfParamChange(int paramIdx) override;
 
-  // Remembers the value per index for the host (GetCustomData), then the editor side.
+  // Remembers the value per index for the host (GetCustomData), then the editor side. [main]
   void SendParameterValueFromDelegate(int paramIdx, double value, bool normalized) override;
-  // Asks the host's view to follow the editor's new size.
+  // Asks the host's view to follow the editor's new size. [main]
   void EditorResizeFromUI(int viewWidth, int viewHeight, bool needsPlatformResize) override;
 
   // The editor object's view container while the editor is open (main thread only).
   void SetViewContainer(AAX_IViewContainer* container) { mViewContainer = container; }
-  // The editor's window size, or the size it will open at.
+  // The editor's window size, or the size it will open at. [main]
   AAX_Point GetEditorViewSize() const;
 
-  // The host's identifier of a parameter index ("1" for index 0); false for an index without one.
+  // The host's identifier of a parameter index ("1" for index 0); false for an index without one. [any]
   bool GetHostParamID(int paramIdx, char (&id)[16]) const;
 
 protected:
-  // The framework's timer stops before any part of the plug-in is destroyed.
+  // The framework's timer stops before any part of the plug-in is destroyed. [main]
   void OnLastRelease() override;
-  AAX_Result EffectInit() override;
-  void RenderAudio(AAX_SIPlugRenderInfo* info) override;
+  AAX_Result EffectInit() override;                      // [main], from Initialize
+  void RenderAudio(AAX_SIPlugRenderInfo* info) override; // [render]
 
 private:
   std::atomic<bool> mHostBypassed{false}; // the master-bypass host parameter

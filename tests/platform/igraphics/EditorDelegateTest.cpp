@@ -11,27 +11,19 @@
 #include "platform/igraphics/ICornerResizerControl.h"
 #include "platform/iplug/IByteChunk.h"
 #include "platform/iplug/IParam.h"
+#include "tests/support/StateLayout.h"
 
 namespace igtest {
 namespace {
 
-struct EditorFields
-{
-  int32_t width;
-  int32_t height;
-  float scale;
-};
+using testsupport::EditorFields;
 
 EditorFields Saved(const TestDelegate& d)
 {
   iplug::IByteChunk chunk;
   EXPECT_TRUE(d.SerializeEditorState(chunk));
   EXPECT_EQ(chunk.Size(), 12);
-  EditorFields f{};
-  chunk.Get(&f.width, 0);
-  chunk.Get(&f.height, 4);
-  chunk.Get(&f.scale, 8);
-  return f;
+  return testsupport::EditorFieldsOf(chunk.GetData());
 }
 
 iplug::IByteChunk Chunk(int32_t w, int32_t h, float s, int keepBytes = 12)

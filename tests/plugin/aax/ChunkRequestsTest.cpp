@@ -12,13 +12,14 @@
 #include "config/EParams.h"
 #include "plugin/Varnel.h"
 #include "tests/support/FakeController.h"
+#include "tests/support/StateLayout.h"
 
 namespace {
 
-using Values = std::array<double, kNumParams>;
+using Values = testsupport::ParamValues;
+using testsupport::kDefaultValues;
 
 constexpr AAX_CTypeID kVKT1 = AAX_FourCC("VKT1");
-constexpr Values kDefaults{3.0, 2.0, 0.0, 20.0, 100.0, 0.0, 0.0, 1.0, 0.0};
 constexpr Values kRestored{1.0, 4.0, -6.0, 100.0, 50.0, 0.5, 1.0, 0.0, 1.0};
 
 // A chunk record of the host's with room for `size` bytes of data.
@@ -31,12 +32,7 @@ struct Record
 
 std::vector<unsigned char> StateBytes(int32_t width, int32_t height, float scale, const Values& values)
 {
-  std::vector<unsigned char> out(84);
-  std::memcpy(out.data(), &width, 4);
-  std::memcpy(out.data() + 4, &height, 4);
-  std::memcpy(out.data() + 8, &scale, 4);
-  std::memcpy(out.data() + 12, values.data(), 72);
-  return out;
+  return testsupport::StateBytes({width, height, scale}, values);
 }
 
 Record MakeRecord(const std::vector<unsigned char>& data, int32_t claimedSize, AAX_CTypeID id = kVKT1)
@@ -112,7 +108,7 @@ TEST_F(ChunkRequests, NewInstanceHasOneChunkOfEightyFourBytes)
   AAX_CTypeID id = 0;
   EXPECT_EQ(effect->GetChunkIDFromIndex(0, &id), AAX_SUCCESS);
   EXPECT_EQ(id, kVKT1);
-  EXPECT_EQ(Save(), StateBytes(0, 0, 0.f, kDefaults));
+  EXPECT_EQ(Save(), StateBytes(0, 0, 0.f, kDefaultValues));
 }
 
 TEST_F(ChunkRequests, OtherIndexOrIdentifierIsRefusedAndChangesNothing)
@@ -134,10 +130,10 @@ TEST_F(ChunkRequests, OtherIndexOrIdentifierIsRefusedAndChangesNothing)
 
   Record restore = MakeRecord(StateBytes(718, 271, 1.5f, kRestored), 84, other);
   EXPECT_EQ(effect->SetChunk(other, restore.Get()), AAX_ERROR_INVALID_CHUNK_ID);
-  EXPECT_EQ(Current(), kDefaults);
+  EXPECT_EQ(Current(), kDefaultValues);
   EXPECT_EQ(Changes(), 0);
   EXPECT_TRUE(controller.setRequests.empty());
-  EXPECT_EQ(Save(), StateBytes(0, 0, 0.f, kDefaults));
+  EXPECT_EQ(Save(), StateBytes(0, 0, 0.f, kDefaultValues));
 }
 
 TEST_F(ChunkRequests, RestoreTakesWhatTheRecordHoldsAtAnyLength)
@@ -154,7 +150,7 @@ TEST_F(ChunkRequests, RestoreTakesWhatTheRecordHoldsAtAnyLength)
     EXPECT_EQ(effect->SetChunk(kVKT1, record.Get()), AAX_SUCCESS);
 
     const int nRead = length < 12 ? 0 : std::min<int>(kNumParams, (length - 12) / 8);
-    Values expected = kDefaults;
+    Values expected = kDefaultValues;
     for (int i = 0; i < nRead; ++i)
       expected[i] = kRestored[i];
     EXPECT_EQ(Current(), expected);
@@ -181,7 +177,7 @@ TEST_F(ChunkRequests, SizeClaimsBeyondTheDataAreNeverRead)
   EXPECT_EQ(effect->SetChunk(kVKT1, huge.Get()), AAX_SUCCESS);
   EXPECT_EQ(Current(), kRestored);
 
-  Record negative = MakeRecord(StateBytes(0, 0, 0.f, kDefaults), -84);
+  Record negative = MakeRecord(StateBytes(0, 0, 0.f, kDefaultValues), -84);
   EXPECT_EQ(effect->SetChunk(kVKT1, negative.Get()), AAX_SUCCESS);
   EXPECT_EQ(Current(), kRestored); // read as an empty chunk
   EXPECT_EQ(Changes(), 2);
@@ -213,7 +209,7 @@ TEST_F(ChunkRequests, CompareAgainstTheCurrentParameterValues)
   EXPECT_EQ(equal, 1);
 
   // The editor fields take no part; a difference below the tolerance still matches.
-  std::vector<unsigned char> close = StateBytes(718, 271, 2.f, kDefaults);
+  std::vector<unsigned char> close = StateBytes(718, 271, 2.f, kDefaultValues);
   const double nearHPF = 20.0 + 1e-6;
   std::memcpy(close.data() + 12 + 8 * kHPF, &nearHPF, 8);
   Record nearly = MakeRecord(close, 84);
