@@ -43,7 +43,7 @@ varnel_install_arm64() {
     missing=("${filtered[@]}")
   fi
   echo "arm64: installing ${missing[*]}"
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+  $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
 if [[ "${BASH_SOURCE[0]}" != "$0" ]]; then
