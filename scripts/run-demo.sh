@@ -13,4 +13,4 @@ cp build/demo/varnel-demo.wav out/demo-original.wav
   --set Threshold=0.8 --set Compression=6 --set "Output Gain=2" --set Mix=100 --set Oversampling=1 \
   --state-out out/demo-compressed.state
 echo "listen: out/demo-original.wav (before), out/demo-compressed.wav (after);" \
-  "settings: varnel-host state show out/demo-compressed.state"
+  "settings: build/host/varnel-host state show out/demo-compressed.state"
