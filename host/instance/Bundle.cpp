@@ -43,11 +43,7 @@ std::string Bundle::DefaultPath()
     if (fs::is_directory(besideBuild, ec))
       return besideBuild.string();
   }
-#ifdef VARNEL_HOST_DEFAULT_BUNDLE
   return VARNEL_HOST_DEFAULT_BUNDLE;
-#else
-  return "Varnel.aaxplugin";
-#endif
 }
 
 std::string Bundle::LocateBinary(const std::string& bundlePath)
