@@ -1,11 +1,7 @@
 #include "platform/igraphics/IGraphicsLinux.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "platform/igraphics/OffscreenView.h"
 #include "platform/igraphics/X11View.h"
-#include "platform/aax/IRunLoop.h"
 
 namespace iplug::igraphics {
 
@@ -20,9 +16,9 @@ IGraphicsLinux::~IGraphicsLinux()
   CloseWindow();
 }
 
-int IGraphicsLinux::GetTimerIntervalMs() const
+IRunLoop::Interval IGraphicsLinux::GetTimerInterval() const
 {
-  return FPS() > 0 ? std::max(1, static_cast<int>(std::lround(1000.0 / FPS()))) : 0;
+  return FPS() > 0 ? IRunLoop::Interval(std::chrono::seconds(1)) / FPS() : IRunLoop::Interval::zero();
 }
 
 bool IGraphicsLinux::PlatformOpen(void* parent)
@@ -38,8 +34,8 @@ bool IGraphicsLinux::PlatformOpen(void* parent)
     return false;
   }
   IRunLoop* loop = GetHostRunLoop();
-  if (loop && GetTimerIntervalMs() > 0)
-    mTimerId = loop->AddTimer(GetTimerIntervalMs(), &IGraphicsLinux::OnRedrawTimer, this);
+  if (loop && FPS() > 0)
+    mTimerId = loop->AddTimer(GetTimerInterval(), &IGraphicsLinux::OnRedrawTimer, this);
   return true;
 }
 

@@ -31,9 +31,10 @@ using Clock = std::chrono::steady_clock;
 class PollRunLoop : public iplug::IRunLoop
 {
 public:
-  int AddTimer(int intervalMs, Callback cb, void* context) override
+  int AddTimer(Interval interval, Callback cb, void* context) override
   {
-    mTimers.push_back({++mNextId, intervalMs, Clock::now() + std::chrono::milliseconds(intervalMs), cb, context});
+    const auto step = std::chrono::duration_cast<Clock::duration>(interval);
+    mTimers.push_back({++mNextId, step, Clock::now() + step, cb, context});
     return mNextId;
   }
   void RemoveTimer(int id) override { std::erase_if(mTimers, [id](const Timer& t) { return t.id == id; }); }
@@ -69,7 +70,7 @@ public:
           continue;
         for (Timer& live : mTimers)
           if (live.id == t.id)
-            live.due = now + std::chrono::milliseconds(live.intervalMs);
+            live.due = now + live.step;
         t.cb(t.context);
       }
     }
@@ -82,7 +83,8 @@ public:
 private:
   struct Timer
   {
-    int id, intervalMs;
+    int id;
+    Clock::duration step;
     Clock::time_point due;
     Callback cb;
     void* context;
