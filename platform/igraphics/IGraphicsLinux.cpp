@@ -27,8 +27,8 @@ bool IGraphicsLinux::PlatformOpen(void* parent)
     mView = std::make_unique<X11View>(*this);
   else
     mView = std::make_unique<OffscreenView>(mOffscreenScale);
-  const float s = mView->GetScreenScale();
-  if (!mView->Open(parent, static_cast<int>(WindowWidth() * s), static_cast<int>(WindowHeight() * s)))
+  // Opened at the current screen scale; the view's own scale resizes it right after.
+  if (!mView->Open(parent, BackBufferWidth(), BackBufferHeight()))
   {
     mView.reset();
     return false;
