@@ -243,7 +243,11 @@ void IGraphics::Draw()
 
   auto drawOne = [this](IControl& c) {
     if (!c.IsHidden())
+    {
+      cairo_save(mContext); // a control's clip ends with it
       c.Draw(*this);
+      cairo_restore(mContext);
+    }
     c.ClearDirty();
   };
   for (auto& c : mControls)
