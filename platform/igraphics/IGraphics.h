@@ -60,7 +60,8 @@ public:
   // created scale; nothing happens when the result equals the current size, or for a scale that
   // is not a finite number.
   void Resize(int width, int height, float scale, bool needsPlatformResize = true);
-  // The screen's backing scale; bitmap controls reload their variant when it changes.
+  // The screen's backing scale; bitmap controls reload their variant when it changes, and an
+  // open view takes its new pixel size.
   void SetScreenScale(float scale);
 
   // ---- Strings the resource lookup needs
