@@ -10,14 +10,14 @@ class IRunLoop
 {
 public:
   using Callback = void (*)(void* context);
-  // Finer than whole milliseconds, so a 60 Hz redraw asks for 1/60 s, not 17 ms.
+  // Finer than whole milliseconds, so that a 60 Hz redraw can ask for 1/60 s.
   using Interval = std::chrono::duration<double, std::milli>;
 
   virtual ~IRunLoop() = default;
 
-  // Calls cb(context) on the host's main thread at added + n * interval (n = 1, 2, ...): a late
-  // call shifts no later one and missed calls are dropped, so the mean interval is the one asked
-  // for. Returns an id > 0, or 0 on failure.
+  // Calls cb(context) on the host's main thread at t + n * interval, t being the time of this call
+  // and n = 1, 2, ...: a late call shifts no later one and missed calls are dropped, so the mean
+  // interval is the one asked for. Returns an id > 0, or 0 on failure.
   virtual int AddTimer(Interval interval, Callback cb, void* context) = 0;
   virtual void RemoveTimer(int id) = 0;
 
