@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -12,6 +13,13 @@
 #include <unistd.h>
 
 namespace varnel::host {
+namespace {
+
+// Shorter intervals would only spin the loop; longer ones would overflow the grid's clock.
+constexpr RunLoop::Interval kShortestInterval = std::chrono::microseconds(1);
+constexpr RunLoop::Interval kLongestInterval = std::chrono::hours(24);
+
+} // namespace
 
 RunLoop::RunLoop() : mWakeFd(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC))
 {
@@ -24,16 +32,29 @@ RunLoop::~RunLoop()
   ::close(mWakeFd);
 }
 
-int RunLoop::AddTimer(int intervalMs, Callback cb, void* context)
+int RunLoop::AddTimer(Interval interval, Callback cb, void* context)
 {
-  if (intervalMs <= 0 || !cb)
+  // Also refuses NaN, which no comparison lets through.
+  if (!(interval >= kShortestInterval && interval <= kLongestInterval) || !cb)
     return 0;
   std::lock_guard lock(mMutex);
   const int id = mNextId++;
-  const auto interval = std::chrono::milliseconds(intervalMs);
-  mTimers.emplace(id, Timer { interval, Clock::now() + interval, cb, context });
+  Timer timer { interval, mNow(), 1, {}, cb, context };
+  timer.due = GridPoint(timer, 1);
+  mTimers.emplace(id, timer);
   Wake();
   return id;
+}
+
+RunLoop::Clock::time_point RunLoop::GridPoint(const Timer& timer, int64_t n)
+{
+  return timer.added + std::chrono::round<Clock::duration>(timer.interval * static_cast<double>(n));
+}
+
+void RunLoop::SetClock(std::function<Clock::time_point()> now)
+{
+  std::lock_guard lock(mMutex);
+  mNow = now ? std::move(now) : std::function<Clock::time_point()>(Clock::now);
 }
 
 int RunLoop::AddFdWatch(int fd, Callback cb, void* context)
@@ -87,10 +108,13 @@ void RunLoop::RunOnce(int maxWaitMs)
   std::unique_lock lock(mMutex);
   mLoopThread = std::this_thread::get_id();
 
-  auto now = Clock::now();
-  auto wait = std::chrono::milliseconds(std::max(0, maxWaitMs));
+  auto now = mNow();
+  Clock::duration wait = std::chrono::milliseconds(std::max(0, maxWaitMs));
   for (const auto& [id, timer] : mTimers)
-    wait = std::min(wait, std::chrono::ceil<std::chrono::milliseconds>(std::max(timer.due - now, Clock::duration::zero())));
+    wait = std::min(wait, std::max(timer.due - now, Clock::duration::zero()));
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(wait);
+  const timespec timeout { static_cast<time_t>(seconds.count()),
+                           static_cast<long>(std::chrono::nanoseconds(wait - seconds).count()) };
 
   std::vector<pollfd> fds { pollfd { mWakeFd, POLLIN, 0 } };
   std::vector<int> watchIds;
@@ -100,7 +124,7 @@ void RunLoop::RunOnce(int maxWaitMs)
     watchIds.push_back(id);
   }
   lock.unlock();
-  const int ready = ::poll(fds.data(), fds.size(), static_cast<int>(wait.count()));
+  const int ready = ::ppoll(fds.data(), fds.size(), &timeout, nullptr);
   lock.lock();
 
   if (ready > 0 && (fds[0].revents & POLLIN))
@@ -122,7 +146,7 @@ void RunLoop::RunOnce(int maxWaitMs)
     Dispatch(lock, id, it->second.cb, it->second.context);
   }
 
-  now = Clock::now();
+  now = mNow();
   std::vector<int> due;
   for (const auto& [id, timer] : mTimers)
     if (timer.due <= now)
@@ -133,9 +157,16 @@ void RunLoop::RunOnce(int maxWaitMs)
     if (it == mTimers.end())
       continue;
     Timer& timer = it->second;
-    timer.due += timer.interval;
-    if (timer.due <= now)
-      timer.due = now + timer.interval; // a late loop skips missed ticks instead of bursting
+    int64_t next = timer.next + 1;
+    if (GridPoint(timer, next) <= now)
+    {
+      // A late loop drops the calls it missed instead of bursting, and stays on the grid.
+      next = static_cast<int64_t>(std::floor((now - timer.added) / timer.interval)) + 1;
+      while (GridPoint(timer, next) <= now)
+        ++next;
+    }
+    timer.next = next;
+    timer.due = GridPoint(timer, next);
     Dispatch(lock, id, timer.cb, timer.context);
   }
 }

@@ -2,7 +2,8 @@
 // The host's main-thread loop: repeating timers and file-descriptor watches, served with
 // poll(). Registration may come from any thread; callbacks run on the thread that runs the
 // loop. Once RemoveTimer or RemoveFdWatch returns, that callback is not running and will not
-// run again, so an object may remove its callback and then destroy itself.
+// run again, so an object may remove its callback and then destroy itself. Timers of 1 us to one
+// day are served, on their grid of added + n * interval, waited for to the nanosecond.
 
 #include "platform/aax/IRunLoop.h"
 
@@ -24,7 +25,7 @@ public:
   RunLoop(const RunLoop&) = delete;
   RunLoop& operator=(const RunLoop&) = delete;
 
-  int AddTimer(int intervalMs, Callback cb, void* context) override;
+  int AddTimer(Interval interval, Callback cb, void* context) override;
   void RemoveTimer(int id) override;
   int AddFdWatch(int fd, Callback cb, void* context) override;
   void RemoveFdWatch(int id) override;
@@ -39,16 +40,22 @@ public:
 
   size_t NumTimers() const;
 
-private:
   using Clock = std::chrono::steady_clock;
+  // The clock that timers are added and fall due on; tests install their own.
+  void SetClock(std::function<Clock::time_point()> now);
 
+private:
   struct Timer
   {
-    std::chrono::milliseconds interval;
+    Interval interval;
+    Clock::time_point added;
+    int64_t next; // the grid point `due` is: added + next * interval
     Clock::time_point due;
     Callback cb;
     void* context;
   };
+  // The n-th point of the timer's grid.
+  static Clock::time_point GridPoint(const Timer& timer, int64_t n);
   struct FdWatch
   {
     int fd;
@@ -70,6 +77,7 @@ private:
   std::thread::id mLoopThread;
   bool mQuit = false;
   int mWakeFd = -1;
+  std::function<Clock::time_point()> mNow = Clock::now;
 };
 
 } // namespace varnel::host

@@ -375,7 +375,7 @@ public:
   // Every call: [main].
   virtual int32_t GetType() = 0;
   virtual void* GetPtr() = 0;
-  // The editor asks for a new size of its view (width in horz, height in vert).
+  // The editor asks for a new size of its view in pixels (width in horz, height in vert).
   virtual AAX_Result SetViewSize(const AAX_Point& size) = 0;
 
 protected:
@@ -394,8 +394,8 @@ public:
   virtual AAX_Result DeleteViewContainer() = 0;
   virtual AAX_Result GetViewSize(AAX_Point* size) const = 0;
   // Draws the open editor and copies its frame, premultiplied ARGB32 in native byte order, into
-  // `height` rows of `stride` bytes. width and height must be the frame's pixel size (the view size
-  // times the screen scale); AAX_ERROR_NULL_OBJECT without an open editor or buffer,
+  // `height` rows of `stride` bytes. width and height must be the frame's pixel size (the view size,
+  // its points times the screen scale); AAX_ERROR_NULL_OBJECT without an open editor or buffer,
   // AAX_ERROR_INVALID_ARGUMENT for a size that does not match or stride < 4 * width.
   virtual AAX_Result GetViewPixels(uint8_t* pixels, int32_t width, int32_t height, int32_t stride) const = 0;
 };

@@ -10,10 +10,8 @@ IBSwitchControl::IBSwitchControl(float x, float y, const IBitmap& bitmap, int pa
 {
 }
 
-void IBSwitchControl::OnMouseDown(float, float, const IMouseMod& mod)
+void IBSwitchControl::OnMouseDown(float, float, const IMouseMod&)
 {
-  if (mod.R)
-    return;
   const int n = mBitmap.N();
   const double step = n > 1 ? 1.0 / (n - 1) : 1.0;
   double v = GetValue() + step;

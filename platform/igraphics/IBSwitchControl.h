@@ -1,5 +1,6 @@
 #pragma once
-// A filmstrip switch: each press steps to the next frame and wraps to the first after the last.
+// A filmstrip switch: each press, of any button, steps to the next frame and wraps to the first
+// after the last.
 
 #include "platform/igraphics/IBitmapControl.h"
 

@@ -55,7 +55,8 @@ void IGraphics::Resize(int width, int height, float scale, bool needsPlatformRes
     ResizeBackBuffer();
     PlatformResize();
   }
-  mDelegate.EditorResizeFromUI(WindowWidth(), WindowHeight(), needsPlatformResize);
+  // The host's window is measured in pixels.
+  mDelegate.EditorResizeFromUI(BackBufferWidth(), BackBufferHeight(), needsPlatformResize);
 }
 
 void IGraphics::SetScreenScale(float scale)
@@ -66,7 +67,10 @@ void IGraphics::SetScreenScale(float scale)
   ForAllControls([](IControl& c) { c.OnRescale(); });
   mFullRedraw = true;
   if (mWindowOpen)
+  {
     ResizeBackBuffer();
+    PlatformResize();
+  }
 }
 
 // ---- Controls
@@ -239,7 +243,11 @@ void IGraphics::Draw()
 
   auto drawOne = [this](IControl& c) {
     if (!c.IsHidden())
+    {
+      cairo_save(mContext); // a control's clip ends with it
       c.Draw(*this);
+      cairo_restore(mContext);
+    }
     c.ClearDirty();
   };
   for (auto& c : mControls)

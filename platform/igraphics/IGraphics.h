@@ -60,7 +60,8 @@ public:
   // created scale; nothing happens when the result equals the current size, or for a scale that
   // is not a finite number.
   void Resize(int width, int height, float scale, bool needsPlatformResize = true);
-  // The screen's backing scale; bitmap controls reload their variant when it changes.
+  // The screen's backing scale; bitmap controls reload their variant when it changes, and an
+  // open view takes its new pixel size.
   void SetScreenScale(float scale);
 
   // ---- Strings the resource lookup needs
@@ -130,6 +131,8 @@ public:
   void FillTriangle(const IColor& color, float x1, float y1, float x2, float y2, float x3, float y3,
                     const IBlend* blend = nullptr);
   void DrawText(const IText& text, const char* str, const IRECT& bounds, const IBlend* blend = nullptr);
+  // Limits the rest of the current control's drawing to the rectangle; each control starts unclipped.
+  void PathClipRegion(const IRECT& bounds);
   // Draws what comes between the two as one layer at the given opacity.
   void BeginGroup();
   void EndGroup(float opacity);

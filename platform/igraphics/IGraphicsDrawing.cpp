@@ -141,6 +141,14 @@ void IGraphics::FillTriangle(const IColor& color, float x1, float y1, float x2, 
   cairo_restore(mContext);
 }
 
+void IGraphics::PathClipRegion(const IRECT& bounds)
+{
+  if (!mContext)
+    return;
+  cairo_rectangle(mContext, bounds.L, bounds.T, bounds.W(), bounds.H());
+  cairo_clip(mContext);
+}
+
 void IGraphics::BeginGroup()
 {
   if (mContext)

@@ -1,11 +1,7 @@
 #include "platform/igraphics/IGraphicsLinux.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "platform/igraphics/OffscreenView.h"
 #include "platform/igraphics/X11View.h"
-#include "platform/aax/IRunLoop.h"
 
 namespace iplug::igraphics {
 
@@ -20,9 +16,9 @@ IGraphicsLinux::~IGraphicsLinux()
   CloseWindow();
 }
 
-int IGraphicsLinux::GetTimerIntervalMs() const
+IRunLoop::Interval IGraphicsLinux::GetTimerInterval() const
 {
-  return FPS() > 0 ? std::max(1, static_cast<int>(std::lround(1000.0 / FPS()))) : 0;
+  return FPS() > 0 ? IRunLoop::Interval(std::chrono::seconds(1)) / FPS() : IRunLoop::Interval::zero();
 }
 
 bool IGraphicsLinux::PlatformOpen(void* parent)
@@ -31,15 +27,15 @@ bool IGraphicsLinux::PlatformOpen(void* parent)
     mView = std::make_unique<X11View>(*this);
   else
     mView = std::make_unique<OffscreenView>(mOffscreenScale);
-  const float s = mView->GetScreenScale();
-  if (!mView->Open(parent, static_cast<int>(WindowWidth() * s), static_cast<int>(WindowHeight() * s)))
+  // Opened at the current screen scale; the view's own scale resizes it right after.
+  if (!mView->Open(parent, BackBufferWidth(), BackBufferHeight()))
   {
     mView.reset();
     return false;
   }
   IRunLoop* loop = GetHostRunLoop();
-  if (loop && GetTimerIntervalMs() > 0)
-    mTimerId = loop->AddTimer(GetTimerIntervalMs(), &IGraphicsLinux::OnRedrawTimer, this);
+  if (loop && FPS() > 0)
+    mTimerId = loop->AddTimer(GetTimerInterval(), &IGraphicsLinux::OnRedrawTimer, this);
   return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "platform/aax/IRunLoop.h"
 #include "platform/igraphics/IGraphics.h"
 #include "platform/igraphics/IPlatformView.h"
 
@@ -21,8 +22,8 @@ public:
   // The backing scale the offscreen view reports at the next opening (snapshots, tests).
   void SetOffscreenScreenScale(float scale) { mOffscreenScale = scale; }
   IPlatformView* GetView() const { return mView.get(); }
-  // Interval of the redraw timer: the frame rate rounded to whole milliseconds.
-  int GetTimerIntervalMs() const;
+  // Interval of the redraw timer: one frame, 1/60 s at 60 frames per second.
+  IRunLoop::Interval GetTimerInterval() const;
 
 protected:
   bool PlatformOpen(void* parent) override;

@@ -6,6 +6,7 @@
 
 #include "platform/igraphics/IGraphics.h"
 #include "platform/igraphics/LocateResource.h"
+#include "platform/igraphics/ScreenScale.h"
 
 namespace iplug::igraphics {
 
@@ -55,7 +56,7 @@ bool IGraphics::SearchImageResource(const char* name, const char* type, std::str
 
   if (tryScale(target))
     return true;
-  for (int s = 3; s >= 1; --s)
+  for (int s = kMaxImageScale; s >= 1; --s)
   {
     if (s != target && tryScale(s))
       return true;

@@ -1,5 +1,7 @@
 #include "platform/igraphics/ITextEntryControl.h"
 
+#include <algorithm>
+
 #include "platform/igraphics/IGraphics.h"
 
 namespace iplug::igraphics {
@@ -41,15 +43,30 @@ ITextEntryControl::EResult ITextEntryControl::OnKey(const IKeyPress& key)
   return EResult::None;
 }
 
+void ITextEntryControl::ScrollToCaret(float caretX, float textWidth, float visibleWidth)
+{
+  if (caretX - mScrollX > visibleWidth)
+    mScrollX = caretX - visibleWidth;
+  if (caretX < mScrollX)
+    mScrollX = caretX;
+  mScrollX = std::clamp(mScrollX, 0.f, std::max(0.f, textWidth - visibleWidth));
+}
+
 void ITextEntryControl::Draw(IGraphics& g)
 {
   g.FillRect(COLOR_WHITE, mRECT);
   g.DrawRect(COLOR_BLACK, mRECT);
-  const IRECT inner = mRECT.GetPadded(-3.f);
-  g.DrawText(mText, mStr.c_str(), inner);
-  IRECT before;
-  const float caretX = inner.L + g.MeasureText(mText, mStr.substr(0, mCaret).c_str(), before);
-  g.FillRect(mText.mFGColor, IRECT(caretX, inner.T + 2.f, caretX + 1.f, inner.B - 2.f));
+  const IRECT inner = mRECT.GetPadded(-kPadding);
+  IRECT extent;
+  const float textWidth = g.MeasureText(mText, mStr.c_str(), extent);
+  const float caretX = g.MeasureText(mText, mStr.substr(0, mCaret).c_str(), extent);
+  ScrollToCaret(caretX, textWidth, std::max(0.f, inner.W() - kCaretWidth));
+
+  g.PathClipRegion(inner);
+  const float left = inner.L - mScrollX;
+  g.DrawText(mText, mStr.c_str(), IRECT(left, inner.T, left + textWidth, inner.B));
+  const float x = left + caretX;
+  g.FillRect(mText.mFGColor, IRECT(x, inner.T + 2.f, x + kCaretWidth, inner.B - 2.f));
 }
 
 } // namespace iplug::igraphics

@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "platform/igraphics/IGraphics.h"
+#include "platform/igraphics/ScreenScale.h"
 #include "platform/aax/IRunLoop.h"
 
 #include <X11/Xlib.h>
@@ -60,6 +61,9 @@ IMouseMod ModFromState(unsigned int state, unsigned int button)
   return mod;
 }
 
+// Left, middle and right press and release; the wheel's buttons only press.
+bool IsPointerButton(unsigned int button) { return button == Button1 || button == Button2 || button == Button3; }
+
 EVirtualKey KeyFromSym(KeySym sym)
 {
   switch (sym)
@@ -94,6 +98,7 @@ bool X11View::Open(void* parent, int widthPx, int heightPx)
     std::fprintf(stderr, "cannot open the X display for the editor\n");
     return false;
   }
+  mScreenScale = ScreenScaleFromResources(XResourceManagerString(mDisplay));
   // X refuses windows without pixels, and its default error handler would end the host.
   widthPx = std::max(widthPx, 1);
   heightPx = std::max(heightPx, 1);
@@ -267,7 +272,7 @@ void X11View::Dispatch(XEvent& event)
         mGraphics.OnMouseWheel(x, y, mod, b.button == Button4 ? 1.f : -1.f);
         break;
       }
-      if (b.button != Button1 && b.button != Button3)
+      if (!IsPointerButton(b.button))
         break;
       const bool isDouble = b.button == Button1 && mLastPressCounts && b.time - mLastPressTime < kDoubleClickMs &&
                             std::abs(b.x - mLastPressX) <= kDoubleClickDistance &&
@@ -292,7 +297,7 @@ void X11View::Dispatch(XEvent& event)
     case ButtonRelease:
     {
       const XButtonEvent& b = event.xbutton;
-      if (b.button == Button1 || b.button == Button3)
+      if (IsPointerButton(b.button))
         mGraphics.OnMouseUp(b.x / s, b.y / s, ModFromState(b.state, b.button));
       break;
     }

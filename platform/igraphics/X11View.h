@@ -23,7 +23,8 @@ public:
   bool Open(void* parent, int widthPx, int heightPx) override;
   void Close() override;
   void* GetWindow() const override;
-  float GetScreenScale() const override { return 1.f; }
+  // From the display's Xft.dpi, read when the view opens.
+  float GetScreenScale() const override { return mScreenScale; }
   void Resize(int widthPx, int heightPx) override;
   void Present(cairo_surface_t* frame) override;
   void HideCursor(bool hide) override;
@@ -45,6 +46,7 @@ private:
   unsigned long mBlankCursor = 0;
   cairo_surface_t* mSurface = nullptr;
   int mWatchId = 0;
+  float mScreenScale = 1.f;
   unsigned long mLastPressTime = 0;
   int mLastPressX = 0;
   int mLastPressY = 0;

@@ -8,7 +8,7 @@ Timer::Timer(ITimerFunction func, int intervalMs) : mFunction(std::move(func)), 
 {
   mLoop = GetHostRunLoop();
   if (mLoop)
-    mId = mLoop->AddTimer(intervalMs, &Timer::Fire, this);
+    mId = mLoop->AddTimer(std::chrono::milliseconds(intervalMs), &Timer::Fire, this);
 }
 
 Timer::~Timer() { Stop(); }

@@ -1,6 +1,6 @@
 // `varnel-host editor` under Xvfb: the editor appears in a window of the restored size and
-// scale, plays a file so the needle leaves its rest, answers clicks, and on the window's close
-// request ends and saves its state with the editor's size.
+// scale, or of twice the pixels on a dense screen, plays a file so the needle leaves its rest,
+// answers clicks, and on the window's close request ends and saves its state with the editor's size.
 
 #include <gtest/gtest.h>
 
@@ -196,4 +196,32 @@ TEST_F(EditorCommandTest, ShowsThePlayingEditorAndSavesItsSizeWhenClosed)
   EXPECT_EQ(WaitFor(mHost, 20), 0);
   mHost = -1;
   EXPECT_EQ(ReadFile(out), StateChunk(kScale, 1.0));
+}
+
+// A desktop that announces 192 dpi: the editor takes twice the pixels and the host's window
+// follows, pointer positions are halved back to the layout's points, and the saved state keeps
+// the editor's own size and scale.
+TEST_F(EditorCommandTest, ADenseScreenGetsTwiceThePixels)
+{
+  const std::string resources = "Xft.dpi:\t192\n";
+  XChangeProperty(mDisplay, DefaultRootWindow(mDisplay), XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(resources.data()), static_cast<int>(resources.size()));
+  XSync(mDisplay, False);
+  const fs::path in = mDir / "in.state", out = mDir / "out.state";
+  std::ofstream(in, std::ios::binary) << StateChunk(1.f, 0.0);
+
+  mHost = testsupport::SpawnChild(HostProgram({"editor", "--state-in", in.string(), "--state-out", out.string()}));
+  const Window w = WaitForWindow(1436, 542);
+  ASSERT_NE(w, 0u) << "no 1436 x 542 window named Varnel appeared";
+
+  const auto& ext = varnel::editor::kControlTable[7];
+  const std::string x = std::to_string(static_cast<int>((ext.x + 10) * 2));
+  const std::string y = std::to_string(static_cast<int>((ext.y + 10) * 2));
+  ASSERT_EQ(Run({"xdotool", "mousemove", "--window", std::to_string(w), x, y, "click", "1"}), 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+
+  SendCloseRequest(w);
+  EXPECT_EQ(WaitFor(mHost, 20), 0);
+  mHost = -1;
+  EXPECT_EQ(ReadFile(out), StateChunk(1.f, 1.0));
 }

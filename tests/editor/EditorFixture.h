@@ -27,9 +27,9 @@
 class ManualRunLoop : public iplug::IRunLoop
 {
 public:
-  int AddTimer(int intervalMs, Callback cb, void* context) override
+  int AddTimer(Interval interval, Callback cb, void* context) override
   {
-    mTimers[mNextId] = {intervalMs, cb, context};
+    mTimers[mNextId] = {interval, cb, context};
     return mNextId++;
   }
   void RemoveTimer(int id) override { mTimers.erase(id); }
@@ -41,14 +41,14 @@ public:
   {
     auto timers = mTimers; // a callback may add or remove timers
     for (auto& [id, timer] : timers)
-      if (timer.intervalMs == intervalMs && mTimers.count(id))
+      if (timer.interval == std::chrono::milliseconds(intervalMs) && mTimers.count(id))
         timer.cb(timer.context);
   }
 
 private:
   struct Timer
   {
-    int intervalMs;
+    Interval interval;
     Callback cb;
     void* context;
   };

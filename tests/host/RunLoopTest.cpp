@@ -4,6 +4,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
+#include <limits>
 #include <thread>
 
 #include <unistd.h>
@@ -24,8 +26,8 @@ TEST(RunLoop, TimersRepeatOnTheLoopThreadUntilRemoved)
   RunLoop loop;
   Counter fast;
   Counter slow;
-  const int fastId = loop.AddTimer(5, Counter::Tick, &fast);
-  const int slowId = loop.AddTimer(1000, Counter::Tick, &slow);
+  const int fastId = loop.AddTimer(5ms, Counter::Tick, &fast);
+  const int slowId = loop.AddTimer(1000ms, Counter::Tick, &slow);
   ASSERT_GT(fastId, 0);
   ASSERT_GT(slowId, 0);
   EXPECT_NE(fastId, slowId);
@@ -45,10 +47,63 @@ TEST(RunLoop, RefusesTimersItCannotServe)
 {
   RunLoop loop;
   Counter c;
-  EXPECT_EQ(loop.AddTimer(0, Counter::Tick, &c), 0);
-  EXPECT_EQ(loop.AddTimer(-5, Counter::Tick, &c), 0);
-  EXPECT_EQ(loop.AddTimer(10, nullptr, &c), 0);
+  const RunLoop::Interval refused[] = {
+    0ms, -5ms, RunLoop::Interval(std::numeric_limits<double>::quiet_NaN()),
+    RunLoop::Interval(std::numeric_limits<double>::infinity()), 500ns, 25h,
+  };
+  for (const RunLoop::Interval interval : refused)
+    EXPECT_EQ(loop.AddTimer(interval, Counter::Tick, &c), 0) << interval.count() << " ms";
+  EXPECT_EQ(loop.AddTimer(10ms, nullptr, &c), 0);
   EXPECT_EQ(loop.AddFdWatch(-1, Counter::Tick, &c), 0);
+  EXPECT_EQ(loop.NumTimers(), 0u);
+}
+
+// Calls fall due on the exact grid added + n * interval, rounded to the nanosecond, so 60 Hz
+// gives 60 calls a second and not 1000 / 17; a late loop drops the calls it missed.
+TEST(RunLoop, TimersKeepToTheirGrid)
+{
+  struct Case
+  {
+    int64_t numMs, den; // the interval: numMs / den milliseconds
+    int callsPerRound;  // calls in numMs milliseconds
+  };
+  const Case cases[] = {{1000, 60, 60}, {20, 1, 1}, {1, 1, 1}, {1000, 144, 144}, {1000, 24, 24}};
+  for (const Case& c : cases)
+  {
+    RunLoop loop;
+    const auto start = RunLoop::Clock::time_point() + 1h;
+    auto now = start;
+    loop.SetClock([&] { return now; });
+    Counter counter;
+    const int id = loop.AddTimer(RunLoop::Interval(c.numMs) / static_cast<double>(c.den), Counter::Tick, &counter);
+    ASSERT_GT(id, 0);
+    // Exact in integers: none of these grids has a point halfway between two nanoseconds.
+    auto gridPoint = [&](int64_t n) { return start + std::chrono::nanoseconds((n * c.numMs * 2'000'000 + c.den) / (2 * c.den)); };
+    const int rounds = 3;
+    for (int n = 1; n <= rounds * c.callsPerRound; ++n)
+    {
+      now = gridPoint(n) - 1ns;
+      loop.RunOnce(0);
+      ASSERT_EQ(counter.calls, n - 1) << c.numMs << "/" << c.den << " ms, call " << n;
+      now = gridPoint(n);
+      loop.RunOnce(0);
+      ASSERT_EQ(counter.calls, n) << c.numMs << "/" << c.den << " ms, call " << n;
+    }
+    EXPECT_EQ(gridPoint(rounds * c.callsPerRound) - start, std::chrono::milliseconds(rounds * c.numMs));
+
+    // Woken just after the 10th point past the last call: one call, then the grid goes on.
+    const int last = rounds * c.callsPerRound;
+    now = gridPoint(last + 10) + 1ns;
+    loop.RunOnce(0);
+    EXPECT_EQ(counter.calls, last + 1);
+    now = gridPoint(last + 11) - 1ns;
+    loop.RunOnce(0);
+    EXPECT_EQ(counter.calls, last + 1);
+    now = gridPoint(last + 11);
+    loop.RunOnce(0);
+    EXPECT_EQ(counter.calls, last + 2);
+    loop.RemoveTimer(id);
+  }
 }
 
 // An object whose timer callback removes its own timer, as an instance does on its last tick.
@@ -69,7 +124,7 @@ TEST(RunLoop, ACallbackMayRemoveItsOwnTimer)
 {
   RunLoop loop;
   SelfRemoving s { &loop };
-  s.id = loop.AddTimer(2, SelfRemoving::Tick, &s);
+  s.id = loop.AddTimer(2ms, SelfRemoving::Tick, &s);
   loop.RunUntil([&] { return s.calls > 0; });
   loop.RunOnce(20);
   EXPECT_EQ(s.calls, 1);
@@ -93,7 +148,7 @@ TEST(RunLoop, RemovingFromAnotherThreadWaitsForTheRunningCallback)
 {
   RunLoop loop;
   Slow slow;
-  const int id = loop.AddTimer(1, Slow::Tick, &slow);
+  const int id = loop.AddTimer(1ms, Slow::Tick, &slow);
   std::atomic<bool> stop { false };
   std::thread main([&] { loop.RunUntil([&] { return stop.load(); }, 1); });
   while (!slow.inside)

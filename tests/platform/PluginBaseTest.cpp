@@ -17,14 +17,14 @@ class FakeRunLoop : public IRunLoop
 public:
   struct Entry
   {
-    int intervalMs;
+    Interval interval;
     Callback cb;
     void* context;
   };
 
-  int AddTimer(int intervalMs, Callback cb, void* context) override
+  int AddTimer(Interval interval, Callback cb, void* context) override
   {
-    mTimers[++mLastId] = {intervalMs, cb, context};
+    mTimers[++mLastId] = {interval, cb, context};
     return mLastId;
   }
   void RemoveTimer(int id) override { mTimers.erase(id); }
@@ -114,7 +114,7 @@ TEST(IPlugAPIBase, TimerRunsOnTheHostLoopOnlyWhileStarted)
     plugin.StartTimer();
     ASSERT_EQ(scoped.loop.mTimers.size(), 1u);
     EXPECT_TRUE(plugin.IsTimerRunning());
-    EXPECT_EQ(scoped.loop.mTimers.begin()->second.intervalMs, 20);
+    EXPECT_EQ(scoped.loop.mTimers.begin()->second.interval.count(), 20.0);
     scoped.loop.FireAll();
     EXPECT_EQ(plugin.mEvents, std::vector<std::string>{"idle"});
     plugin.StopTimer();

@@ -171,9 +171,9 @@ namespace {
 class CountingRunLoop : public iplug::IRunLoop
 {
 public:
-  int AddTimer(int intervalMs, Callback, void*) override
+  int AddTimer(Interval interval, Callback, void*) override
   {
-    mIntervalMs = intervalMs;
+    mIntervalMs = interval.count();
     ++mTimers;
     return ++mLastId;
   }
@@ -182,7 +182,7 @@ public:
   void RemoveFdWatch(int) override {}
 
   int mTimers = 0;
-  int mIntervalMs = 0;
+  double mIntervalMs = 0;
   int mLastId = 0;
 };
 
@@ -195,7 +195,7 @@ TEST(VarnelConstruction, FactoryStartsTheTimerOfTheCompleteInstanceAndDestructio
   {
     auto varnel = MakeVarnel();
     EXPECT_EQ(loop.mTimers, 1);
-    EXPECT_EQ(loop.mIntervalMs, 20);
+    EXPECT_EQ(loop.mIntervalMs, 20.0);
     EXPECT_TRUE(varnel->IsTimerRunning());
   }
   EXPECT_EQ(loop.mTimers, 0);

@@ -316,8 +316,9 @@ AAX_Point IPlugAAX::GetEditorViewSize() const
   AAX_Point size;
   if (const igraphics::IGraphics* ui = GetUI())
   {
-    size.horz = static_cast<float>(ui->WindowWidth());
-    size.vert = static_cast<float>(ui->WindowHeight());
+    // The host's window is measured in pixels: the view's points times the screen scale.
+    size.horz = static_cast<float>(ui->BackBufferWidth());
+    size.vert = static_cast<float>(ui->BackBufferHeight());
   }
   else if (GetRememberedWidth() != 0 && GetRememberedHeight() != 0 && GetRememberedScale() != 0.f)
   {

@@ -55,7 +55,8 @@ public:
 
   // The editor object's view container while the editor is open (main thread only).
   void SetViewContainer(AAX_IViewContainer* container) { mViewContainer = container; }
-  // The editor's window size, or the size it will open at. [main]
+  // The editor's window size in pixels, or the size it will open at before its screen scale is
+  // known. [main]
   AAX_Point GetEditorViewSize() const;
 
   // The host's identifier of a parameter index ("1" for index 0); false for an index without one. [any]

@@ -187,7 +187,7 @@ TEST(EntryPoints, StartupHandsTheHostRunLoopToTheFramework)
 {
   struct Loop : iplug::IRunLoop
   {
-    int AddTimer(int, Callback, void*) override { return 1; }
+    int AddTimer(Interval, Callback, void*) override { return 1; }
     void RemoveTimer(int) override {}
     int AddFdWatch(int, Callback, void*) override { return 1; }
     void RemoveFdWatch(int) override {}

@@ -114,7 +114,7 @@ TEST(Create, TimerStopsBeforeTheLastReleaseDestroysTheInstance)
 {
   struct Loop : iplug::IRunLoop
   {
-    int AddTimer(int, Callback, void*) override { return ++timers; }
+    int AddTimer(Interval, Callback, void*) override { return ++timers; }
     void RemoveTimer(int) override { --timers; }
     int AddFdWatch(int, Callback, void*) override { return 0; }
     void RemoveFdWatch(int) override {}

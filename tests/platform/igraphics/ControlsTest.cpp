@@ -134,14 +134,29 @@ TEST_F(ControlsTest, KnobWheelSteps)
 TEST_F(ControlsTest, SwitchTogglesAndMovesItsPeer)
 {
   const float x = switchA->GetRECT().MW(), y = switchA->GetRECT().MH();
-  for (double expected : {1.0, 0.0, 1.0})
+  // Every press toggles, whichever button; the middle one sets neither flag.
+  struct Press
   {
-    g->OnMouseDown(x, y, IMouseMod(true));
-    g->OnMouseUp(x, y, IMouseMod(true));
-    EXPECT_EQ(switchA->GetValue(), expected);
-    EXPECT_EQ(switchB->GetValue(), expected);
-    EXPECT_EQ(delegate.GetParam(kSwitch)->Value(), expected);
-    EXPECT_EQ(FramePixel(*switchB), FrameColor(static_cast<int>(expected)));
+    const char* button;
+    IMouseMod mod;
+    double expected;
+  };
+  const Press presses[] = {
+    {"left", IMouseMod(true), 1.0},          {"left", IMouseMod(true), 0.0},
+    {"left", IMouseMod(true), 1.0},          {"right", IMouseMod(false, true), 0.0},
+    {"right", IMouseMod(false, true), 1.0},  {"middle", IMouseMod(), 0.0},
+    {"middle", IMouseMod(), 1.0},            {"right with Shift", IMouseMod(false, true, true), 0.0},
+    {"left with Control", IMouseMod(true, false, false, true), 1.0},
+  };
+  for (const Press& p : presses)
+  {
+    g->OnMouseDown(x, y, p.mod);
+    g->OnMouseUp(x, y, p.mod);
+    EXPECT_EQ(switchA->GetValue(), p.expected) << p.button;
+    EXPECT_EQ(switchB->GetValue(), p.expected) << p.button;
+    EXPECT_EQ(delegate.GetParam(kSwitch)->Value(), p.expected) << p.button;
+    EXPECT_EQ(FramePixel(*switchB), FrameColor(static_cast<int>(p.expected))) << p.button;
+    EXPECT_EQ(g->GetTextEntryControl(), nullptr) << p.button; // no prompt on a switch press
   }
   // A change from the host moves both, without an action or a change sent back.
   const size_t sent = delegate.mFromUI.size();

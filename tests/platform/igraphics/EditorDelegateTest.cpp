@@ -1,13 +1,15 @@
-// Opening and closing the editor, its remembered size and scale, the editor part of the state,
-// and parameter values reaching the controls.
+// Opening and closing the editor, its redraw timer, its remembered size and scale, the editor
+// part of the state, and parameter values reaching the controls.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 #include "TestSupport.h"
+#include "platform/aax/IRunLoop.h"
 #include "platform/igraphics/ICornerResizerControl.h"
 #include "platform/iplug/IByteChunk.h"
 #include "platform/iplug/IParam.h"
@@ -53,6 +55,50 @@ TEST_F(EditorDelegateTest, NoFactoryNoEditor)
   EXPECT_EQ(bare.OpenWindow(nullptr), nullptr);
   EXPECT_EQ(bare.GetUI(), nullptr);
   bare.CloseWindow(); // harmless
+}
+
+// The host's loop as far as the redraw timer goes: what was asked for, and what is still on it.
+struct RecordingRunLoop : iplug::IRunLoop
+{
+  int AddTimer(Interval interval, Callback, void*) override
+  {
+    intervals.push_back(interval);
+    ++running;
+    return static_cast<int>(intervals.size());
+  }
+  void RemoveTimer(int) override { --running; }
+  int AddFdWatch(int, Callback, void*) override { return 0; }
+  void RemoveFdWatch(int) override {}
+
+  std::vector<Interval> intervals;
+  int running = 0;
+};
+
+TEST(RedrawTimerTest, OneFrameApartWhileOpen)
+{
+  const int rates[] = {60, 30, 24, 144, 0};
+  for (const int fps : rates)
+  {
+    RecordingRunLoop loop;
+    iplug::SetHostRunLoop(&loop);
+    TestDelegate delegate;
+    {
+      IGraphicsLinux g(delegate, 718, 271, fps, 1.f);
+      ASSERT_TRUE(g.OpenWindow(nullptr)) << fps;
+      if (fps > 0)
+      {
+        ASSERT_EQ(loop.intervals.size(), 1u) << fps;
+        // fps calls a second: 1/60 s at 60, where whole milliseconds would give 17 and 58.8 calls.
+        EXPECT_DOUBLE_EQ(loop.intervals[0].count() * fps, 1000.0) << fps;
+        EXPECT_EQ(loop.running, 1) << fps;
+      }
+      else
+        EXPECT_TRUE(loop.intervals.empty()); // no frame rate, no redraw timer
+      g.CloseWindow();
+      EXPECT_EQ(loop.running, 0) << fps;
+    }
+    iplug::SetHostRunLoop(nullptr);
+  }
 }
 
 TEST_F(EditorDelegateTest, EachOpeningMakesAFreshEditor)

@@ -1,5 +1,5 @@
 // Resource lookup: bundle folder checked against its manifest, the Music folder, the name as a
-// path, and the scaled variants of a bitmap.
+// path, the scaled variants of a bitmap, and the screen scale that picks them on X.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 
 #include "TestSupport.h"
 #include "platform/igraphics/LocateResource.h"
+#include "platform/igraphics/ScreenScale.h"
 
 namespace igtest {
 namespace {
@@ -183,6 +184,48 @@ TEST_F(ImageSearchTest, DoubleVariantIsPreferredOnADoubleScreen)
   EXPECT_EQ(b.FH(), 40);
   g->SetScreenScale(1.f);
   EXPECT_EQ(g->LoadBitmap("KNOB.png", 2, false, 0).GetDrawScale(), 1);
+}
+
+TEST(ScreenScaleTest, XftDpiOverNinetySixToTheNearestWholeScale)
+{
+  struct Case
+  {
+    const char* resources;
+    float scale;
+  };
+  const Case cases[] = {
+    {"Xft.dpi:\t96\n", 1.f},
+    {"Xft.dpi:\t192\n", 2.f},
+    {"Xft.dpi: 288", 3.f},
+    {"Xft.dpi: 143.9\n", 1.f},  // 1.499
+    {"Xft.dpi: 144\n", 2.f},    // 1.5 rounds up
+    {"Xft.dpi: 120\n", 1.f},    // 1.25
+    {"Xft.dpi: 168\n", 2.f},    // 1.75
+    {"Xft.dpi: 384\n", 3.f},    // no variants above 3
+    {"Xft.dpi: 1e308\n", 3.f},
+    {"Xft.dpi: 72\n", 1.f},     // sparse screens keep the plain files
+    {"Xft.dpi:   192   \n", 2.f},
+    {"Xcursor.size: 24\nXft.antialias: 1\nXft.dpi: 192\nXft.hinting: 1\n", 2.f},
+    {"Xft*dpi: 192\n", 2.f},    // a loose binding matches as well
+    {"*dpi: 192\n", 2.f},
+    {"Xft.dpi: 192\nXft.dpi: 96\n", 1.f}, // the last entry wins
+    // Absent or unreadable: 1.
+    {nullptr, 1.f},
+    {"", 1.f},
+    {"Xcursor.size: 24\n", 1.f},
+    {"Xft.dpi:\n", 1.f},
+    {"Xft.dpi: 0\n", 1.f},
+    {"Xft.dpi: -192\n", 1.f},
+    {"Xft.dpi: 192dpi\n", 1.f},
+    {"Xft.dpi: 192,5\n", 1.f},
+    {"Xft.dpi: high\n", 1.f},
+    {"Xft.dpi: nan\n", 1.f},
+    {"Xft.dpi: inf\n", 1.f},
+    {"Xft.dpi 192\n", 1.f},     // no colon: no resource
+    {"Xft.dpiX: 192\n", 1.f},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ScreenScaleFromResources(c.resources), c.scale) << (c.resources ? c.resources : "null");
 }
 
 TEST_F(ImageSearchTest, FontIsFoundInTheMusicFolder)

@@ -1,7 +1,9 @@
 // The value prompt: opened by a double-click or a right click on a knob, Enter sets a typed
-// value that differs, Escape and bad text change nothing.
+// value that differs, Escape and bad text change nothing; long text scrolls inside its box.
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include "TestSupport.h"
 #include "platform/igraphics/ITextEntryControl.h"
@@ -135,6 +137,71 @@ TEST_F(ValuePromptTest, EditingKeys)
   g->OnKeyDown(Text('\x01')); // control characters are dropped
   EXPECT_EQ(g->GetTextEntryControl()->GetText(), "-1");
   g->Draw(); // draws over the control without trouble
+}
+
+// Hyphens stay low in the line, so on a row near the top of the box only the caret is dark.
+TEST_F(ValuePromptTest, LongTextStaysInItsBoxWithTheCaretInView)
+{
+  IRECT extent;
+  if (g->MeasureText(DEFAULT_TEXT, "-", extent) <= 0.f)
+    GTEST_SKIP() << "no font to measure the text with";
+  g->Draw();
+  cairo_surface_t* frame = g->GetBackBuffer();
+  const int w = cairo_image_surface_get_width(frame), h = cairo_image_surface_get_height(frame);
+  std::vector<uint32_t> closed;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      closed.push_back(PixelAt(frame, x, y));
+
+  g->OnMouseDblClick(knob->GetRECT().MW(), knob->GetRECT().MH(), IMouseMod(true));
+  ASSERT_NE(g->GetTextEntryControl(), nullptr);
+  const IRECT box = g->GetTextEntryControl()->GetRECT();
+  const IRECT inner = box.GetPadded(-ITextEntryControl::kPadding);
+  // The mean column of the dark pixels on the row, inside the border.
+  auto caretColumn = [&] {
+    g->Draw();
+    const int row = static_cast<int>(inner.T) + 3;
+    double sum = 0.0;
+    int n = 0;
+    for (int x = static_cast<int>(box.L) + 1; x < static_cast<int>(box.R) - 1; ++x)
+    {
+      if (PixelAt(g->GetBackBuffer(), x, row) != 0xffffffffu)
+        sum += x, ++n;
+    }
+    return n > 0 ? sum / n : -1.0;
+  };
+  auto outsideChanged = [&] {
+    int changed = 0;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        if (!box.Contains(x + 0.5f, y + 0.5f) && PixelAt(g->GetBackBuffer(), x, y) != closed[static_cast<size_t>(y * w + x)])
+          ++changed;
+    return changed;
+  };
+
+  Type(""); // from the empty text
+  const float right = inner.R - ITextEntryControl::kCaretWidth; // the caret at the far right
+  const float threeHyphens = g->MeasureText(DEFAULT_TEXT, "---", extent);
+  struct Step
+  {
+    const char* what;
+    EVirtualKey key;
+    int repeat;
+    float caretAt; // logical x of the caret's left edge
+  };
+  const Step steps[] = {
+    {"40 hyphens", EVirtualKey::Char, 40, right},  {"Home", EVirtualKey::Home, 1, inner.L},
+    {"End", EVirtualKey::End, 1, right},           {"3 x Left", EVirtualKey::Left, 3, right - threeHyphens},
+    {"Home again", EVirtualKey::Home, 1, inner.L}, {"Delete all", EVirtualKey::Delete, 40, inner.L},
+  };
+  for (const Step& step : steps)
+  {
+    for (int i = 0; i < step.repeat; ++i)
+      g->OnKeyDown(step.key == EVirtualKey::Char ? Text('-') : Key(step.key));
+    EXPECT_NEAR(caretColumn(), step.caretAt + 0.5 * ITextEntryControl::kCaretWidth, 1.0) << step.what;
+    EXPECT_EQ(outsideChanged(), 0) << step.what;
+  }
+  EXPECT_EQ(g->GetTextEntryControl()->GetText(), "");
 }
 
 TEST(ParseValueTextTest, NumbersLabelsAndDisplayTexts)

@@ -1,5 +1,6 @@
-// The editor in a real X11 window under Xvfb, driven with xdotool: clicks, a drag and a typed
-// value must reach the parameters. Skipped when no X server can be started.
+// The editor in a real X11 window under Xvfb, driven with xdotool: clicks of every button, a
+// drag and a typed value must reach the parameters, and the server's Xft.dpi sets the screen
+// scale. Skipped when no X server can be started.
 
 #include <gtest/gtest.h>
 
@@ -14,12 +15,14 @@
 #include <vector>
 
 #include "TestSupport.h"
+#include "platform/igraphics/IBitmapControl.h"
 #include "platform/iplug/IParam.h"
 #include "platform/aax/IRunLoop.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/Xvfb.h"
 
 // After the framework headers: Xlib defines macros such as Bool.
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 namespace igtest {
@@ -31,9 +34,10 @@ using Clock = std::chrono::steady_clock;
 class PollRunLoop : public iplug::IRunLoop
 {
 public:
-  int AddTimer(int intervalMs, Callback cb, void* context) override
+  int AddTimer(Interval interval, Callback cb, void* context) override
   {
-    mTimers.push_back({++mNextId, intervalMs, Clock::now() + std::chrono::milliseconds(intervalMs), cb, context});
+    const auto step = std::chrono::duration_cast<Clock::duration>(interval);
+    mTimers.push_back({++mNextId, step, Clock::now() + step, cb, context});
     return mNextId;
   }
   void RemoveTimer(int id) override { std::erase_if(mTimers, [id](const Timer& t) { return t.id == id; }); }
@@ -69,7 +73,7 @@ public:
           continue;
         for (Timer& live : mTimers)
           if (live.id == t.id)
-            live.due = now + std::chrono::milliseconds(live.intervalMs);
+            live.due = now + live.step;
         t.cb(t.context);
       }
     }
@@ -82,7 +86,8 @@ public:
 private:
   struct Timer
   {
-    int id, intervalMs;
+    int id;
+    Clock::duration step;
     Clock::time_point due;
     Callback cb;
     void* context;
@@ -103,7 +108,7 @@ class X11EditorTest : public ::testing::Test
 protected:
   void SetUp() override
   {
-    if (!mXvfb.Start("1600x800x24"))
+    if (!mXvfb.Start("2400x1000x24"))
       GTEST_SKIP() << "no X server could be started (Xvfb missing or failing); the X11 editor test is skipped";
 
     mDisplay = XOpenDisplay(nullptr);
@@ -138,6 +143,30 @@ protected:
     mLoop.RunFor(150);
   }
 
+  // The resource text a desktop session leaves on the root window, read by each new connection.
+  void SetServerResources(const std::string& text)
+  {
+    XChangeProperty(mDisplay, DefaultRootWindow(mDisplay), XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
+    XSync(mDisplay, False);
+  }
+
+  bool OpenEditor()
+  {
+    void* handle = mDelegate.OpenWindow(reinterpret_cast<void*>(static_cast<uintptr_t>(mParent)));
+    mChild = static_cast<unsigned long>(reinterpret_cast<uintptr_t>(handle));
+    return handle != nullptr;
+  }
+
+  std::pair<int, int> ChildSize()
+  {
+    XSync(mDisplay, False);
+    mLoop.RunFor(50);
+    XWindowAttributes attributes {};
+    XGetWindowAttributes(mDisplay, static_cast<Window>(mChild), &attributes);
+    return {attributes.width, attributes.height};
+  }
+
   testsupport::Xvfb mXvfb;
   Display* mDisplay = nullptr;
   Window mParent = 0;
@@ -149,9 +178,8 @@ protected:
 
 TEST_F(X11EditorTest, ClicksDragsAndTypingReachTheParameters)
 {
-  void* handle = mDelegate.OpenWindow(reinterpret_cast<void*>(static_cast<uintptr_t>(mParent)));
-  ASSERT_NE(handle, nullptr);
-  mChild = static_cast<unsigned long>(reinterpret_cast<uintptr_t>(handle));
+  ASSERT_TRUE(OpenEditor());
+  EXPECT_EQ(mDelegate.GetUI()->GetScreenScale(), 1.f); // the server has no Xft.dpi
   EXPECT_EQ(mLoop.NTimers(), 1u);
   EXPECT_EQ(mLoop.NWatches(), 1u);
   mLoop.RunFor(200);
@@ -176,16 +204,76 @@ TEST_F(X11EditorTest, ClicksDragsAndTypingReachTheParameters)
 
   // The window follows the draw scale.
   mDelegate.GetUI()->Resize(718, 271, 2.f);
-  XSync(mDisplay, False);
-  mLoop.RunFor(100);
-  XWindowAttributes attributes;
-  ASSERT_NE(XGetWindowAttributes(mDisplay, static_cast<Window>(mChild), &attributes), 0);
-  EXPECT_EQ(attributes.width, 1436);
-  EXPECT_EQ(attributes.height, 542);
+  EXPECT_EQ(ChildSize(), std::make_pair(1436, 542));
 
   mDelegate.CloseWindow();
   EXPECT_EQ(mLoop.NTimers(), 0u);
   EXPECT_EQ(mLoop.NWatches(), 0u);
+}
+
+TEST_F(X11EditorTest, EveryButtonTogglesASwitch)
+{
+  ASSERT_TRUE(OpenEditor());
+  mLoop.RunFor(100);
+  struct Press
+  {
+    const char* button;
+    double expected;
+  };
+  const Press presses[] = {{"1", 1.0}, {"3", 0.0}, {"2", 1.0}, {"3", 0.0}, {"1", 1.0}};
+  for (const Press& p : presses)
+  {
+    XDoTool({"mousemove", "--window", "W", "315", "110", "click", p.button});
+    EXPECT_EQ(mDelegate.GetParam(kSwitch)->Value(), p.expected) << "button " << p.button;
+    EXPECT_EQ(mDelegate.GetUI()->GetControl(3)->GetValue(), p.expected) << "button " << p.button;
+  }
+}
+
+TEST_F(X11EditorTest, XftDpiSetsTheScreenScale)
+{
+  WriteFilmstrip(mResources.dir.File("knob@2x.png"), 80, 80, 91);
+  struct Case
+  {
+    const char* resources;
+    float scale;
+  };
+  const Case cases[] = {
+    {"Xft.antialias:\t1\nXft.dpi:\t192\n", 2.f}, {"Xft.dpi:\t96\n", 1.f}, {"Xft.dpi:\tdense\n", 1.f},
+    {"Xft.dpi:\t288\n", 3.f},
+  };
+  for (const Case& c : cases)
+  {
+    SetServerResources(c.resources);
+    ASSERT_TRUE(OpenEditor()) << c.resources;
+    IGraphics* g = mDelegate.GetUI();
+    EXPECT_EQ(g->GetScreenScale(), c.scale) << c.resources;
+    // The window has the pixels of the logical size at that scale; the host is told the same.
+    const int w = static_cast<int>(718 * c.scale), h = static_cast<int>(271 * c.scale);
+    EXPECT_EQ(ChildSize(), std::make_pair(w, h)) << c.resources;
+    EXPECT_EQ(std::make_pair(g->BackBufferWidth(), g->BackBufferHeight()), std::make_pair(w, h)) << c.resources;
+    // Dense screens take the double variant (a 3x screen too, as no 3x file exists), measured in 1x units.
+    const IBitmap& knob = static_cast<IBitmapControl*>(g->GetControl(1))->GetBitmap();
+    EXPECT_EQ(knob.GetDrawScale(), c.scale > 1.f ? 2 : 1) << c.resources;
+    EXPECT_EQ(knob.W(), 40) << c.resources;
+
+    // Pointer positions in pixels reach the controls in logical units, once the host's window
+    // has followed.
+    XResizeWindow(mDisplay, mParent, static_cast<unsigned>(w), static_cast<unsigned>(h));
+    XSync(mDisplay, False);
+    const double before = mDelegate.GetParam(kSwitch)->Value();
+    XDoTool({"mousemove", "--window", "W", std::to_string(static_cast<int>(315 * c.scale)),
+             std::to_string(static_cast<int>(110 * c.scale)), "click", "1"});
+    EXPECT_EQ(mDelegate.GetParam(kSwitch)->Value(), 1.0 - before) << c.resources;
+
+    const size_t resizes = mDelegate.mResizes.size();
+    g->Resize(718, 271, 1.5f);
+    ASSERT_EQ(mDelegate.mResizes.size(), resizes + 1) << c.resources;
+    EXPECT_EQ(mDelegate.mResizes.back(), std::make_pair(static_cast<int>(1077 * c.scale), static_cast<int>(406 * c.scale)))
+      << c.resources;
+    EXPECT_EQ(ChildSize(), mDelegate.mResizes.back()) << c.resources;
+    g->Resize(718, 271, 1.f); // the next opening starts from scale 1 again
+    mDelegate.CloseWindow();
+  }
 }
 
 TEST_F(X11EditorTest, HostDestroyingItsWindowFirstIsSurvived)
