@@ -15,6 +15,8 @@ public:
 
   virtual ~IRunLoop() = default;
 
+  // Every call: [main] (threads as in AAX_Interfaces.h).
+
   // Calls cb(context) on the host's main thread at t + n * interval, t being the time of this call
   // and n = 1, 2, ...: a late call shifts no later one and missed calls are dropped, so the mean
   // interval is the one asked for. Returns an id > 0, or 0 on failure.
@@ -26,7 +28,7 @@ public:
   virtual void RemoveFdWatch(int id) = 0;
 };
 
-// Installed by the AAX layer from the host's services at start-up; null when no host gave one.
+// Installed by the AAX layer from the host's services at start-up; null when no host gave one. [main]
 void SetHostRunLoop(IRunLoop* loop);
 IRunLoop* GetHostRunLoop();
 
