@@ -1,5 +1,6 @@
 #include "host/commands/CommandLine.h"
 
+#include "host/EscapedText.h"
 #include "host/HostError.h"
 
 #include <CLI/CLI.hpp>
@@ -54,6 +55,12 @@ std::string UsageMessage(const CLI::ParseError& error)
   // "--set: 1 required TEXT missing": the option at the end of the line lacks its value.
   if (dynamic_cast<const CLI::ArgumentMismatch*>(&error) && text.find(" required ") != std::string::npos)
     return "option " + text.substr(0, text.find(':')) + " needs a value";
+  // "The following argument was not expected: -x": words after "--" that no positional takes.
+  if (dynamic_cast<const CLI::ExtrasError*>(&error) && text.find(": ") != std::string::npos)
+  {
+    const std::string words = text.substr(text.find(": ") + 2);
+    return "unexpected argument " + Quoted(words.substr(0, words.find(' ')));
+  }
   return text;
 }
 
