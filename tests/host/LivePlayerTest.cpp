@@ -18,7 +18,9 @@ TEST_F(LivePlayerStop, StopReturnsPromptlyAtAnySampleRate)
   for (const int rate : { 1, 8000, 48000 })
   {
     SCOPED_TRACE(rate);
-    AudioBuffer audio = MakeSignal(2, 4 * LivePlayer::kBlockSize, rate);
+    AudioBuffer audio;
+    audio.sampleRate = rate;
+    audio.channels.assign(2, std::vector<float>(4 * LivePlayer::kBlockSize, 0.25f));
     PluginInstance instance(*bundle, 2, static_cast<float>(rate));
     LivePlayer player(instance, audio);
     player.Start();
