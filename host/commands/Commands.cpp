@@ -2,12 +2,12 @@
 
 #include "host/commands/CommandLine.h"
 #include "host/commands/CommandRegistry.h"
+#include "host/DescriptorBuffer.h"
 #include "host/EscapedText.h"
 #include "host/HostError.h"
 
 #include <CLI/CLI.hpp>
 
-#include <cerrno>
 #include <cstring>
 #include <exception>
 
@@ -41,11 +41,11 @@ const CommandDescriptor* FindCommand(const std::string& name)
 // Everything written to `out` must have arrived: a full disk or a closed pipe is a failure.
 bool Flushed(std::ostream& out, std::ostream& err, const std::string& who)
 {
-  errno = 0;
   out.flush();
   if (out.good())
     return true;
-  const int error = errno;
+  const auto* buffer = dynamic_cast<const DescriptorBuffer*>(out.rdbuf());
+  const int error = buffer ? buffer->Error() : 0;
   err << who << ": cannot write to standard output" << (error ? std::string(" (") + std::strerror(error) + ")" : "")
       << "\n";
   return false;
