@@ -1,19 +1,19 @@
 // `varnel-host editor`: the plug-in's editor in a window of the host, optionally with a file
 // playing through the instance so the meter moves; the state can be loaded and saved.
 
+#include "host/HostError.h"
 #include "host/commands/CommandLine.h"
 #include "host/commands/CommandRegistry.h"
-#include "host/instance/EditorResources.h"
 #include "host/files/AtomicFile.h"
 #include "host/files/AudioFileReader.h"
+#include "host/files/StateChunkFile.h"
 #include "host/instance/Bundle.h"
-#include "host/window/EditorView.h"
-#include "host/window/EditorWindow.h"
-#include "host/HostError.h"
-#include "host/window/LivePlayer.h"
+#include "host/instance/EditorResources.h"
 #include "host/instance/PluginInstance.h"
 #include "host/instance/RunLoop.h"
-#include "host/files/StateChunkFile.h"
+#include "host/window/EditorView.h"
+#include "host/window/EditorWindow.h"
+#include "host/window/LivePlayer.h"
 
 #include <CLI/CLI.hpp>
 

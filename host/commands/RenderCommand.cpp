@@ -10,8 +10,6 @@
 #include "host/commands/RenderOptions.h"
 #include "host/files/StateChunkFile.h"
 
-#include <CLI/CLI.hpp>
-
 #include <cstdio>
 
 namespace varnel::host {

@@ -1,27 +1,26 @@
 // `varnel-host snapshot`: the plug-in's editor drawn offscreen after the given settings,
 // written as a PNG.
 
-#include "host/commands/CommandLine.h"
-#include "host/commands/CommandRegistry.h"
-#include "host/instance/EditorResources.h"
-#include "host/NumberText.h"
-#include "host/files/AtomicFile.h"
-#include "host/instance/Bundle.h"
-#include "host/window/EditorView.h"
 #include "host/EscapedText.h"
 #include "host/HostError.h"
-#include "host/render/OfflineRender.h"
-#include "host/instance/PluginInstance.h"
+#include "host/NumberText.h"
+#include "host/commands/CommandLine.h"
+#include "host/commands/CommandRegistry.h"
 #include "host/commands/RenderOptions.h"
-#include "host/instance/RunLoop.h"
+#include "host/files/AtomicFile.h"
 #include "host/files/StateChunkFile.h"
 #include "host/files/StateChunkLayout.h"
+#include "host/instance/Bundle.h"
+#include "host/instance/EditorResources.h"
+#include "host/instance/PluginInstance.h"
+#include "host/instance/RunLoop.h"
+#include "host/render/OfflineRender.h"
+#include "host/window/EditorView.h"
 
+#include <CLI/CLI.hpp>
 #include <cairo.h>
 
 #include <cmath>
-#include <CLI/CLI.hpp>
-
 #include <cstring>
 #include <optional>
 #include <string>
