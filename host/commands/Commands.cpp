@@ -80,9 +80,11 @@ int RunCommand(const std::vector<std::string>& argv, std::ostream& out, std::ost
     out << app.help();
     return Flushed(out, err, who) ? 0 : kExitFailure;
   }
-  if (!chosen && !argv[0].starts_with("-"))
+  if (!chosen && argv[0] != "--help" && argv[0] != "-h")
   {
-    err << kProgram << ": unknown command " << Quoted(argv[0]) << " (see " << kProgram << " --help)\n";
+    const bool option = argv[0].size() > 1 && argv[0][0] == '-';
+    err << kProgram << ": unknown " << (option ? "option " + Escaped(argv[0]) : "command " + Quoted(argv[0])) << " (see "
+        << kProgram << " --help)\n";
     return kExitUsage;
   }
 

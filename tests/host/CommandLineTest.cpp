@@ -88,6 +88,7 @@ TEST(CommandLineErrors, WhatCannotBeUnderstoodIsOneLineWithExit2AndNothingWritte
     { { "render", in, out, "--set", "Mix\n=1" }, "render", "--set Mix\\n=1: unknown parameter \"Mix\\n\"", 1 },
     { { "render", in, out, "--block", "1\x1b[2J" }, "render", "not \"1\\x1B[2J\"" },
     { { "play\n" }, "", "unknown command \"play\\n\"" },
+    { { "--verbose", "describe" }, "", "unknown option --verbose" },
   };
   for (const auto& c : cases)
   {
