@@ -18,7 +18,6 @@ constexpr const char* kProgram = "varnel-host";
 
 struct DefinedCommand
 {
-  const CommandDescriptor* descriptor;
   std::unique_ptr<HostCommand> command;
   CLI::App* app;
 };
@@ -62,7 +61,7 @@ int RunCommand(const std::vector<std::string>& argv, std::ostream& out, std::ost
   std::vector<DefinedCommand> commands;
   for (const CommandDescriptor* c : HostCommands())
   {
-    DefinedCommand defined { c, c->make(), app.add_subcommand(c->name, c->summary) };
+    DefinedCommand defined { c->make(), app.add_subcommand(c->name, c->summary) };
     defined.app->allow_extras();
     defined.command->Define(*defined.app);
     commands.push_back(std::move(defined));
@@ -99,10 +98,8 @@ int RunCommand(const std::vector<std::string>& argv, std::ostream& out, std::ost
       if (!c.app->parsed())
         continue;
       RejectLeftoverWords(*c.app);
-      const int code = [&] {
-        CommandStreams io { out, err };
-        return c.command->Run(io);
-      }();
+      CommandStreams io { out, err };
+      const int code = c.command->Run(io);
       return Flushed(out, err, who) ? code : kExitFailure;
     }
     return kExitUsage; // require_subcommand makes this unreachable
