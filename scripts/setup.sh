@@ -7,7 +7,7 @@ packages=(
   cmake ninja-build g++ pkg-config git
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev llvm-14
-  libsndfile1-dev
+  libsndfile1-dev libcli11-dev nlohmann-json3-dev
   libcairo2-dev libfreetype-dev libstb-dev fonts-roboto-unhinted libx11-dev
   xvfb xauth xdotool imagemagick
 )

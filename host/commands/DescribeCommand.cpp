@@ -1,37 +1,56 @@
+// `varnel-host describe`: what the bundle tells a host at registration, and the parameters
+// of an instance, as text or JSON.
+
+#include "host/commands/CommandRegistry.h"
 #include "host/instance/Bundle.h"
-#include "host/commands/Commands.h"
 #include "host/instance/DescriptionFormat.h"
-#include "host/commands/ArgList.h"
-#include "host/HostError.h"
+#include "host/instance/PluginInstance.h"
 #include "host/instance/RunLoop.h"
+
+#include <CLI/CLI.hpp>
 
 #include <optional>
 
 namespace varnel::host {
+namespace {
 
-int RunDescribeCommand(const std::vector<std::string>& args, CommandStreams& io)
+// The parameters are read from a stereo instance in a 48 kHz session.
+constexpr int kChannels = 2;
+constexpr float kSampleRate = 48000.f;
+
+class DescribeCommand : public HostCommand
 {
-  ArgList list(args);
-  bool json = false;
-  std::optional<std::string> path;
-  while (!list.Done())
+public:
+  void Define(CLI::App& command) override
   {
-    const std::string word = list.Next();
-    if (word == "--json")
-      json = true;
-    else if (ArgList::IsOption(word))
-      throw UsageError("unknown option " + word);
-    else if (!path)
-      path = word;
-    else
-      throw UsageError("more than one bundle given");
+    command.add_option("BUNDLE", mBundle, "the bundle folder (default: the build's Varnel.aaxplugin)");
+    command.add_flag("--json", mJson, "print JSON instead of text");
   }
 
-  RunLoop loop;
-  Bundle bundle(path.value_or(Bundle::DefaultPath()), &loop);
-  const DescribedBundle described { bundle.Path(), bundle.BinaryPath(), &bundle.GetDescription() };
-  io.out << (json ? DescriptionJson(described) : DescriptionText(described));
-  return 0;
-}
+  int Run(CommandStreams& io) override
+  {
+    RunLoop loop;
+    Bundle bundle(mBundle.empty() ? Bundle::DefaultPath() : mBundle, &loop);
+    std::vector<HostParameter> parameters;
+    {
+      PluginInstance instance(bundle, kChannels, kSampleRate);
+      parameters = instance.Parameters().Parameters();
+    }
+    const DescribedBundle described { bundle.Path(), bundle.BinaryPath(), &bundle.GetDescription(), &parameters };
+    io.out << (mJson ? DescriptionJson(described) : DescriptionText(described));
+    return 0;
+  }
+
+private:
+  std::string mBundle;
+  bool mJson = false;
+};
+
+} // namespace
+
+const CommandDescriptor kDescribeCommand { "describe",
+                                           "Shows the bundle's description and its parameters (name, range, "
+                                           "default, unit, steps)",
+                                           [] { return std::unique_ptr<HostCommand>(new DescribeCommand); } };
 
 } // namespace varnel::host

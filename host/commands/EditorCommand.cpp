@@ -1,18 +1,23 @@
-#include "host/commands/EditorCommand.h"
+// `varnel-host editor`: the plug-in's editor in a window of the host, optionally with a file
+// playing through the instance so the meter moves; the state can be loaded and saved.
 
+#include "host/HostError.h"
+#include "host/commands/CommandLine.h"
+#include "host/commands/CommandRegistry.h"
 #include "host/files/AtomicFile.h"
 #include "host/files/AudioFileReader.h"
+#include "host/files/StateChunkFile.h"
 #include "host/instance/Bundle.h"
-#include "host/window/EditorView.h"
-#include "host/window/EditorWindow.h"
-#include "host/HostError.h"
-#include "host/window/LivePlayer.h"
+#include "host/instance/EditorResources.h"
 #include "host/instance/PluginInstance.h"
 #include "host/instance/RunLoop.h"
-#include "host/files/StateChunkFile.h"
+#include "host/window/EditorView.h"
+#include "host/window/EditorWindow.h"
+#include "host/window/LivePlayer.h"
+
+#include <CLI/CLI.hpp>
 
 #include <csignal>
-#include <iostream>
 #include <optional>
 #include <string>
 
@@ -64,33 +69,8 @@ private:
   void (*mPreviousTerm)(int);
 };
 
-EditorOptions ParseOptions(ArgList& args)
+int OpenEditor(const EditorOptions& options, CommandStreams& io)
 {
-  EditorOptions o;
-  while (!args.Done())
-  {
-    const std::string word = args.Next();
-    if (word == "--play")
-      args.ValueOnce(o.play, word);
-    else if (word == "--state-in")
-      args.ValueOnce(o.stateIn, word);
-    else if (word == "--state-out")
-      args.ValueOnce(o.stateOut, word);
-    else if (word == "--bundle")
-      args.ValueOnce(o.bundle, word);
-    else if (ArgList::IsOption(word))
-      throw UsageError("unknown option " + word);
-    else
-      throw UsageError("unexpected argument \"" + word + "\"");
-  }
-  return o;
-}
-
-} // namespace
-
-int RunEditorCommand(ArgList& args)
-{
-  const EditorOptions options = ParseOptions(args);
 
   // Everything that can be checked is checked before a window appears.
   std::optional<AudioBuffer> audio;
@@ -114,8 +94,10 @@ int RunEditorCommand(ArgList& args)
     AtomicFile probe(*options.stateOut);
   }
 
+  const std::string bundlePath = options.bundle.value_or(Bundle::DefaultPath());
+  CheckEditorResources(bundlePath);
   RunLoop loop;
-  Bundle bundle(options.bundle.value_or(Bundle::DefaultPath()), &loop);
+  Bundle bundle(bundlePath, &loop);
   PluginInstance instance(bundle, audio ? audio->NumChannels() : kIdleChannels,
                           audio ? static_cast<float>(audio->sampleRate) : kIdleSampleRate);
   if (stateIn)
@@ -148,10 +130,33 @@ int RunEditorCommand(ArgList& args)
   instance.Controller().DeliverPendingRequests();
 
   for (const auto& message : bundle.Services().TakeMessages())
-    std::cerr << "varnel-host editor: plug-in reported: " << message << "\n";
+    io.err << "varnel-host editor: plug-in reported: " << message << "\n";
   if (options.stateOut)
     WriteFileAtomically(*options.stateOut, instance.GetChunk());
   return 0;
 }
+
+class EditorCommand : public HostCommand
+{
+public:
+  void Define(CLI::App& command) override
+  {
+    AddOnceOption(command, "--play", mOptions.play, "loops the file through the plug-in in real time")->type_name("FILE");
+    AddOnceOption(command, "--state-in", mOptions.stateIn, "restores a saved state first")->type_name("FILE");
+    AddOnceOption(command, "--state-out", mOptions.stateOut, "writes the state when the window closes")->type_name("FILE");
+    AddOnceOption(command, "--bundle", mOptions.bundle, "the bundle folder (default: the build's Varnel.aaxplugin)")
+      ->type_name("BUNDLE");
+  }
+  int Run(CommandStreams& io) override { return OpenEditor(mOptions, io); }
+
+private:
+  EditorOptions mOptions;
+};
+
+} // namespace
+
+const CommandDescriptor kEditorCommand { "editor",
+                                         "Opens the editor in an X window; closing it or Ctrl-C ends the session",
+                                         [] { return std::unique_ptr<HostCommand>(new EditorCommand); } };
 
 } // namespace varnel::host

@@ -1,8 +1,10 @@
+// `varnel-host render`: a file through the plug-in into another, offline.
+
 #include "host/files/AtomicFile.h"
 #include "host/files/AudioFileReader.h"
 #include "host/files/AudioFileWriter.h"
 #include "host/instance/Bundle.h"
-#include "host/commands/Commands.h"
+#include "host/commands/CommandRegistry.h"
 #include "host/HostError.h"
 #include "host/render/OfflineRender.h"
 #include "host/commands/RenderOptions.h"
@@ -20,11 +22,11 @@ std::string Seconds(int64_t frame, int rate)
   return text;
 }
 
-} // namespace
-
-int RunRenderCommand(const std::vector<std::string>& args, CommandStreams& io)
+int RenderFiles(const RenderOptions& options, CommandStreams& io)
 {
-  const RenderOptions options = RenderOptions::Parse(args);
+  options.Check();
+  // Notes wait for the end: a failing render prints its one error line and nothing else.
+  std::vector<std::string> notes;
 
   // Everything that can be checked before the render is checked first.
   const AudioBuffer input = ReadAudioFile(options.input);
@@ -35,11 +37,10 @@ int RunRenderCommand(const std::vector<std::string>& args, CommandStreams& io)
   std::optional<AudioBuffer> sidechain;
   if (options.sidechain)
     sidechain = ReadAudioFile(*options.sidechain);
-  if (sidechain && sidechain->NumFrames() < input.NumFrames() && !options.quiet)
-    io.err << "varnel-host render: note: " << *options.sidechain << " is shorter than " << options.input
-           << "; the side chain is silent after its end\n";
-  if (options.extSidechain && !options.sidechain && !options.quiet)
-    io.err << "varnel-host render: note: --ext-sidechain without --sidechain: the detector hears silence\n";
+  if (sidechain && sidechain->NumFrames() < input.NumFrames())
+    notes.push_back(*options.sidechain + " is shorter than " + options.input + "; the side chain is silent after its end");
+  if (options.extSidechain && !options.sidechain)
+    notes.push_back("--ext-sidechain without --sidechain: the detector hears silence");
 
   RenderSettings settings;
   settings.settings = options.settings;
@@ -76,6 +77,8 @@ int RunRenderCommand(const std::vector<std::string>& args, CommandStreams& io)
 
   if (!options.quiet)
   {
+    for (const auto& note : notes)
+      io.err << "varnel-host render: note: " << note << "\n";
     for (const auto& change : outcome.latencyChanges)
       io.err << "varnel-host render: latency changed from " << change.from << " to " << change.to
              << " samples at " << Seconds(change.frame, input.sampleRate) << "; the output stays aligned by "
@@ -91,5 +94,20 @@ int RunRenderCommand(const std::vector<std::string>& args, CommandStreams& io)
   }
   return 0;
 }
+
+class RenderCommand : public HostCommand
+{
+public:
+  void Define(CLI::App& command) override { mOptions.Define(command); }
+  int Run(CommandStreams& io) override { return RenderFiles(mOptions, io); }
+
+private:
+  RenderOptions mOptions;
+};
+
+} // namespace
+
+const CommandDescriptor kRenderCommand { "render", "Processes IN through the plug-in into OUT, aligned with IN",
+                                         [] { return std::unique_ptr<HostCommand>(new RenderCommand); } };
 
 } // namespace varnel::host

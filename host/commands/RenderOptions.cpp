@@ -1,7 +1,11 @@
 #include "host/commands/RenderOptions.h"
 
-#include "host/commands/ArgList.h"
+#include "host/commands/CommandLine.h"
+#include "host/EscapedText.h"
 #include "host/HostError.h"
+#include "host/NumberText.h"
+
+#include <CLI/CLI.hpp>
 
 namespace varnel::host {
 
@@ -9,60 +13,52 @@ ParameterSetting ParseSetting(const std::string& text)
 {
   const auto eq = text.find('=');
   if (eq == std::string::npos || eq == 0)
-    throw UsageError("--set needs NAME=VALUE, not \"" + text + "\"");
+    throw UsageError("--set needs NAME=VALUE, not " + Quoted(text));
   ParameterSetting setting;
   setting.name = text.substr(0, eq);
-  setting.context = "--set " + text;
+  setting.context = "--set " + Escaped(text);
   const std::string value = text.substr(eq + 1);
   if (!ParseNumber(value, setting.value))
-    throw UsageError("--set " + text + ": \"" + value + "\" is not a number");
+    throw UsageError(setting.context + ": " + Quoted(value) + " is not a number");
   return setting;
 }
 
-RenderOptions RenderOptions::Parse(const std::vector<std::string>& args)
+void AddSetOption(CLI::App& command, std::vector<ParameterSetting>& settings)
 {
-  RenderOptions o;
-  std::vector<std::string> positional;
-  ArgList list(args);
-  while (!list.Done())
-  {
-    const std::string word = list.Next();
-    if (word == "--set")
-      o.settings.push_back(ParseSetting(list.ValueOf(word)));
-    else if (word == "--sidechain")
-      list.ValueOnce(o.sidechain, word);
-    else if (word == "--ext-sidechain")
-      o.extSidechain = true;
-    else if (word == "--block")
-      o.blockSize = ParseInt(list.ValueOf(word), 1, kMaxBlockSize, "--block");
-    else if (word == "--automation")
-      list.ValueOnce(o.automation, word);
-    else if (word == "--master-bypass")
-      o.masterBypass = true;
-    else if (word == "--state-in")
-      list.ValueOnce(o.stateIn, word);
-    else if (word == "--state-out")
-      list.ValueOnce(o.stateOut, word);
-    else if (word == "--raw")
-      o.raw = true;
-    else if (word == "--float")
-      o.asFloat = true;
-    else if (word == "--quiet")
-      o.quiet = true;
-    else if (word == "--bundle")
-      list.ValueOnce(o.bundle, word);
-    else
-      list.TakePositional(word, positional);
-  }
-  if (positional.size() < 2)
-    throw UsageError(positional.empty() ? "missing IN and OUT" : "missing OUT");
-  if (positional.size() > 2)
-    throw UsageError("unexpected argument \"" + positional[2] + "\"");
-  o.input = positional[0];
-  o.output = positional[1];
-  if (o.stateOut && *o.stateOut == o.output)
+  AddValueOption(command, "--set", "a parameter by its name, in its own units: --set \"Output Gain=-3\"",
+                 [&settings](const std::string& text) { settings.push_back(ParseSetting(text)); })
+    ->type_name("NAME=VALUE");
+}
+
+void RenderOptions::Define(CLI::App& command)
+{
+  command.add_option("IN", input, "the audio file to process (mono or stereo)");
+  command.add_option("OUT", output, "the file to write; IN's format unless --float");
+  AddSetOption(command, settings);
+  AddOnceOption(command, "--sidechain", sidechain, "feeds the file's first channel to the side-chain input")
+    ->type_name("FILE");
+  command.add_flag("--ext-sidechain", extSidechain, "switches the editor's side-chain switch on, as a restored state would");
+  AddValueOption(command, "--block", "the host's block size, 1 to " + std::to_string(kMaxBlockSize) + " (default 512)",
+                 [this](const std::string& text) { blockSize = ParseInt(text, 1, kMaxBlockSize, "--block"); })
+    ->type_name("N");
+  AddOnceOption(command, "--automation", automation, "lines SECONDS NAME VALUE, each applied at the first block at or after it")
+    ->type_name("FILE");
+  command.add_flag("--master-bypass", masterBypass, "engages the host's own bypass");
+  AddOnceOption(command, "--state-in", stateIn, "restores a saved state before the settings")->type_name("FILE");
+  AddOnceOption(command, "--state-out", stateOut, "writes the state after the render")->type_name("FILE");
+  command.add_flag("--raw", raw, "writes the plug-in's stream as it comes, without delay compensation");
+  command.add_flag("--float", asFloat, "writes 32-bit float samples");
+  command.add_flag("--quiet", quiet, "no progress bar, notes or summary");
+  AddOnceOption(command, "--bundle", bundle, "the bundle folder (default: the build's Varnel.aaxplugin)")
+    ->type_name("BUNDLE");
+}
+
+void RenderOptions::Check() const
+{
+  if (input.empty() || output.empty())
+    throw UsageError(input.empty() ? "missing IN and OUT" : "missing OUT");
+  if (stateOut && *stateOut == output)
     throw UsageError("--state-out and OUT name the same file");
-  return o;
 }
 
 } // namespace varnel::host

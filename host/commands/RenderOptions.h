@@ -1,11 +1,15 @@
 #pragma once
-// The options of `varnel-host render`, parsed from its arguments.
+// The options of `varnel-host render`, declared on its CLI11 subcommand.
 
 #include "host/render/OfflineRender.h"
 
 #include <optional>
 #include <string>
 #include <vector>
+
+namespace CLI {
+class App;
+}
 
 namespace varnel::host {
 
@@ -28,11 +32,15 @@ struct RenderOptions
 
   static constexpr int kMaxBlockSize = 65536;
 
-  // Throws UsageError for anything it cannot understand.
-  static RenderOptions Parse(const std::vector<std::string>& args);
+  // Binds every option to its field.
+  void Define(CLI::App& command);
+  // What the parse alone cannot see; throws UsageError.
+  void Check() const;
 };
 
 // "NAME=VALUE" of --set; throws UsageError.
 ParameterSetting ParseSetting(const std::string& text);
+// --set as render and snapshot take it: any number of times, applied in order.
+void AddSetOption(CLI::App& command, std::vector<ParameterSetting>& settings);
 
 } // namespace varnel::host

@@ -1,21 +1,27 @@
-#include "host/commands/SnapshotCommand.h"
+// `varnel-host snapshot`: the plug-in's editor drawn offscreen after the given settings,
+// written as a PNG.
 
-#include "host/files/AtomicFile.h"
-#include "host/instance/Bundle.h"
-#include "host/window/EditorView.h"
+#include "host/EscapedText.h"
 #include "host/HostError.h"
-#include "host/render/OfflineRender.h"
-#include "host/instance/PluginInstance.h"
+#include "host/NumberText.h"
+#include "host/commands/CommandLine.h"
+#include "host/commands/CommandRegistry.h"
 #include "host/commands/RenderOptions.h"
-#include "host/instance/RunLoop.h"
+#include "host/files/AtomicFile.h"
 #include "host/files/StateChunkFile.h"
 #include "host/files/StateChunkLayout.h"
+#include "host/instance/Bundle.h"
+#include "host/instance/EditorResources.h"
+#include "host/instance/PluginInstance.h"
+#include "host/instance/RunLoop.h"
+#include "host/render/OfflineRender.h"
+#include "host/window/EditorView.h"
 
+#include <CLI/CLI.hpp>
 #include <cairo.h>
 
 #include <cmath>
 #include <cstring>
-#include <iostream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,42 +45,6 @@ struct SnapshotOptions
   std::optional<std::string> stateIn;
   std::optional<std::string> bundle;
 };
-
-SnapshotOptions ParseOptions(ArgList& args)
-{
-  SnapshotOptions o;
-  std::vector<std::string> positional;
-  while (!args.Done())
-  {
-    const std::string word = args.Next();
-    if (word == "--scale")
-    {
-      if (o.scale)
-        throw UsageError("--scale given twice");
-      const std::string text = args.ValueOf(word);
-      double scale = 0.0;
-      if (!ParseNumber(text, scale) || scale < kMinScale || scale > kMaxScale)
-        throw UsageError("--scale " + text + ": the editor scales from 0.5 to 2");
-      o.scale = scale;
-    }
-    else if (word == "--set")
-      o.settings.push_back(ParseSetting(args.ValueOf(word)));
-    else if (word == "--ext-sidechain")
-      o.extSidechain = true;
-    else if (word == "--state-in")
-      args.ValueOnce(o.stateIn, word);
-    else if (word == "--bundle")
-      args.ValueOnce(o.bundle, word);
-    else
-      args.TakePositional(word, positional);
-  }
-  if (positional.empty())
-    throw UsageError("missing OUT.png");
-  if (positional.size() > 1)
-    throw UsageError("unexpected argument \"" + positional[1] + "\"");
-  o.output = positional[0];
-  return o;
-}
 
 // The next opening of the editor takes the scale from the state, as after a restore.
 void SetEditorScale(PluginInstance& instance, EditorView& view, float scale)
@@ -126,11 +96,10 @@ void WritePicture(EditorView& view, const std::string& path)
   file.Commit();
 }
 
-} // namespace
-
-int RunSnapshotCommand(ArgList& args)
+int DrawSnapshot(const SnapshotOptions& options, CommandStreams& io)
 {
-  const SnapshotOptions options = ParseOptions(args);
+  if (options.output.empty())
+    throw UsageError("missing OUT.png");
   std::optional<std::string> stateIn;
   if (options.stateIn)
   {
@@ -141,8 +110,10 @@ int RunSnapshotCommand(ArgList& args)
     AtomicFile probe(options.output);
   }
 
+  const std::string bundlePath = options.bundle.value_or(Bundle::DefaultPath());
+  CheckEditorResources(bundlePath);
   RunLoop loop;
-  Bundle bundle(options.bundle.value_or(Bundle::DefaultPath()), &loop);
+  Bundle bundle(bundlePath, &loop);
   PluginInstance instance(bundle, kChannels, kSampleRate);
   if (stateIn)
     instance.SetChunk(*stateIn);
@@ -161,8 +132,39 @@ int RunSnapshotCommand(ArgList& args)
   view.Close();
 
   for (const auto& message : bundle.Services().TakeMessages())
-    std::cerr << "varnel-host snapshot: plug-in reported: " << message << "\n";
+    io.err << "varnel-host snapshot: plug-in reported: " << message << "\n";
   return 0;
 }
+
+class SnapshotCommand : public HostCommand
+{
+public:
+  void Define(CLI::App& command) override
+  {
+    command.add_option("OUT.png", mOptions.output, "the picture to write");
+    AddValueOption(command, "--scale", "the editor's draw scale, 0.5 to 2", [this](const std::string& text) {
+      if (mOptions.scale)
+        throw UsageError("--scale given twice");
+      double scale = 0.0;
+      if (!ParseNumber(text, scale) || scale < kMinScale || scale > kMaxScale)
+        throw UsageError("--scale " + Escaped(text) + ": the editor scales from 0.5 to 2");
+      mOptions.scale = scale;
+    })->type_name("S");
+    AddSetOption(command, mOptions.settings);
+    command.add_flag("--ext-sidechain", mOptions.extSidechain, "switches the editor's side-chain switch on");
+    AddOnceOption(command, "--state-in", mOptions.stateIn, "restores a saved state first")->type_name("FILE");
+    AddOnceOption(command, "--bundle", mOptions.bundle, "the bundle folder (default: the build's Varnel.aaxplugin)")
+      ->type_name("BUNDLE");
+  }
+  int Run(CommandStreams& io) override { return DrawSnapshot(mOptions, io); }
+
+private:
+  SnapshotOptions mOptions;
+};
+
+} // namespace
+
+const CommandDescriptor kSnapshotCommand { "snapshot", "Draws the editor offscreen after the settings and writes a PNG",
+                                           [] { return std::unique_ptr<HostCommand>(new SnapshotCommand); } };
 
 } // namespace varnel::host

@@ -1,20 +1,46 @@
-#include "host/commands/ArgList.h"
-#include "host/commands/Commands.h"
+// `varnel-host state show FILE`: a saved state chunk in words.
+
+#include "host/commands/CommandRegistry.h"
+#include "host/EscapedText.h"
 #include "host/HostError.h"
 #include "host/files/StateChunkFile.h"
 #include "host/files/StateChunkLayout.h"
 
-namespace varnel::host {
+#include <CLI/CLI.hpp>
 
-int RunStateCommand(const std::vector<std::string>& args, CommandStreams& io)
+namespace varnel::host {
+namespace {
+
+class StateCommand : public HostCommand
 {
-  if (args.empty() || args[0] != "show")
-    throw UsageError(args.empty() ? "missing subcommand" : "unknown subcommand \"" + args[0] + "\"");
-  if (args.size() != 2)
-    throw UsageError(args.size() < 2 ? "missing FILE" : "more than one FILE given");
-  const std::string bytes = ReadStateFile(args[1]);
-  io.out << DescribeState(DecodeStateChunk(bytes, args[1]));
-  return 0;
-}
+public:
+  void Define(CLI::App& command) override
+  {
+    command.add_option("ACTION", mAction, "show");
+    command.add_option("FILE", mFile, "a state file that render or editor wrote with --state-out");
+  }
+
+  int Run(CommandStreams& io) override
+  {
+    if (mAction.empty())
+      throw UsageError("missing subcommand");
+    if (mAction != "show")
+      throw UsageError("unknown subcommand " + Quoted(mAction));
+    if (mFile.empty())
+      throw UsageError("missing FILE");
+    const std::string bytes = ReadStateFile(mFile);
+    io.out << DescribeState(DecodeStateChunk(bytes, mFile));
+    return 0;
+  }
+
+private:
+  std::string mAction;
+  std::string mFile;
+};
+
+} // namespace
+
+const CommandDescriptor kStateCommand { "state", "state show FILE: prints a saved state's settings and editor size",
+                                        [] { return std::unique_ptr<HostCommand>(new StateCommand); } };
 
 } // namespace varnel::host

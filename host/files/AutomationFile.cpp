@@ -1,7 +1,8 @@
 #include "host/files/AutomationFile.h"
 
-#include "host/commands/ArgList.h"
+#include "host/EscapedText.h"
 #include "host/HostError.h"
+#include "host/NumberText.h"
 
 #include <algorithm>
 #include <fstream>
@@ -50,7 +51,7 @@ AutomationFile AutomationFile::Parse(const std::string& text, const std::string&
     const auto firstGap = line.find_first_of(" \t");
     const auto lastGap = line.find_last_of(" \t");
     if (firstGap == std::string::npos || firstGap == lastGap)
-      throw HostError(where + "expected SECONDS NAME VALUE, got \"" + line + "\"");
+      throw HostError(where + "expected SECONDS NAME VALUE, got " + Quoted(line));
 
     AutomationEvent event;
     event.line = lineNumber;
@@ -58,9 +59,9 @@ AutomationFile AutomationFile::Parse(const std::string& text, const std::string&
     const std::string seconds = line.substr(0, firstGap);
     const std::string value = line.substr(lastGap + 1);
     if (!ParseNumber(seconds, event.seconds) || event.seconds < 0.0)
-      throw HostError(where + "time \"" + seconds + "\" is not a number of seconds >= 0");
+      throw HostError(where + "time " + Quoted(seconds) + " is not a number of seconds >= 0");
     if (!ParseNumber(value, event.value))
-      throw HostError(where + "value \"" + value + "\" for " + event.name + " is not a number");
+      throw HostError(where + "value " + Quoted(value) + " for " + Escaped(event.name) + " is not a number");
     file.mEvents.push_back(std::move(event));
   }
   std::stable_sort(file.mEvents.begin(), file.mEvents.end(),

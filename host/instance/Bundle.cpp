@@ -1,6 +1,7 @@
 #include "host/instance/Bundle.h"
 
 #include "host/HostError.h"
+#include "host/instance/SharedObjectCheck.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -109,6 +110,14 @@ std::string Bundle::Fault(const std::string& what) const
 
 void Bundle::Load()
 {
+  try
+  {
+    CheckSharedObject(mBinary);
+  }
+  catch (const HostError& e)
+  {
+    throw HostError(Fault(std::string("cannot load its binary: ") + e.what()));
+  }
   mHandle = ::dlopen(mBinary.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!mHandle)
   {

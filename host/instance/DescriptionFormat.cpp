@@ -1,6 +1,8 @@
 #include "host/instance/DescriptionFormat.h"
 
-#include "host/instance/JsonWriter.h"
+#include "host/NumberText.h"
+
+#include <nlohmann/json.hpp>
 
 #include <cstdio>
 
@@ -137,6 +139,21 @@ std::string CategoryText(uint32_t category)
   return std::to_string(category) + (category == AAX_ePlugInCategory_Dynamics ? " (dynamics)" : "");
 }
 
+std::string WithUnit(double value, const std::string& unit)
+{
+  return ShortestText(value) + (unit.empty() ? "" : " " + unit);
+}
+
+// "Output Gain: -20 to 20 dB, default 0 dB, continuous (ID "3")"
+std::string ParameterText(const HostParameter& p)
+{
+  std::string text = p.name + ": ";
+  text += p.hasRange ? ShortestText(p.minValue) + " to " + WithUnit(p.maxValue, p.unit) : std::string("range unknown");
+  text += p.hasDefault ? ", default " + WithUnit(p.defaultValue, p.unit) : std::string(", default unknown");
+  text += p.steps > 0 ? ", " + std::to_string(p.steps) + " steps" : std::string(", continuous");
+  return text + " (ID \"" + p.id + "\")";
+}
+
 } // namespace
 
 std::string FourCCText(uint32_t code)
@@ -217,58 +234,70 @@ std::string DescriptionText(const DescribedBundle& b)
   }
   for (const auto& p : d.procedures)
     out += "creation procedure " + std::to_string(p.id) + ": " + ProcedureText(p.id) + "\n";
+  out += "parameters (name: range, default, steps; values in the unit shown):\n";
+  for (const auto& p : *b.parameters)
+    out += "  " + ParameterText(p) + "\n";
   return out;
 }
 
 std::string DescriptionJson(const DescribedBundle& b)
 {
+  using Json = nlohmann::ordered_json;
   const Description& d = *b.description;
-  JsonWriter json;
-  json.BeginObject();
-  json.String("bundle", b.path).String("binary", b.binary).String("interfaceVersion", Hex(d.sdkVersion, 16));
-  json.String("effectID", d.effectID);
-  json.BeginArray("names");
-  for (const auto& n : d.names)
-    json.String({}, n);
-  json.EndArray().BeginArray("packageNames");
-  for (const auto& n : d.packageNames)
-    json.String({}, n);
-  json.EndArray().BeginArray("categories");
-  for (const auto c : d.categories)
-    json.Integer({}, c);
-  json.EndArray();
-  json.String("manufacturer", d.manufacturer).Integer("packageVersion", d.packageVersion).String("version", VersionText(d.packageVersion));
-  json.BeginArray("components");
+  Json json;
+  json["bundle"] = b.path;
+  json["binary"] = b.binary;
+  json["interfaceVersion"] = Hex(d.sdkVersion, 16);
+  json["effectID"] = d.effectID;
+  json["names"] = d.names;
+  json["packageNames"] = d.packageNames;
+  json["categories"] = d.categories;
+  json["manufacturer"] = d.manufacturer;
+  json["packageVersion"] = d.packageVersion;
+  json["version"] = VersionText(d.packageVersion);
+  json["components"] = Json::array();
   for (const auto& c : d.components)
   {
-    json.BeginObject();
-    json.Integer("inputStemFormat", static_cast<uint32_t>(c.Property(AAX_eProperty_InputStemFormat)));
-    json.Integer("outputStemFormat", static_cast<uint32_t>(c.Property(AAX_eProperty_OutputStemFormat)));
-    json.Bool("sideChainInput", c.Declares(FieldDeclaration::Kind::SideChainIn));
-    json.String("nativeTypeID", FourCCPlain(static_cast<uint32_t>(c.Property(AAX_eProperty_PlugInID_Native))));
+    Json component;
+    component["inputStemFormat"] = static_cast<uint32_t>(c.Property(AAX_eProperty_InputStemFormat));
+    component["outputStemFormat"] = static_cast<uint32_t>(c.Property(AAX_eProperty_OutputStemFormat));
+    component["sideChainInput"] = c.Declares(FieldDeclaration::Kind::SideChainIn);
+    component["nativeTypeID"] = FourCCPlain(static_cast<uint32_t>(c.Property(AAX_eProperty_PlugInID_Native)));
     if (c.HasProperty(AAX_eProperty_PlugInID_AudioSuite))
-      json.String("audioSuiteTypeID", FourCCPlain(static_cast<uint32_t>(c.Property(AAX_eProperty_PlugInID_AudioSuite))));
-    json.BeginArray("properties");
+      component["audioSuiteTypeID"] = FourCCPlain(static_cast<uint32_t>(c.Property(AAX_eProperty_PlugInID_AudioSuite)));
+    component["properties"] = Json::array();
     for (const auto& [id, value] : c.properties)
-    {
-      json.BeginObject().Integer("id", id).String("name", PropertyNameText(id)).Integer("value", value);
-      json.String("text", PropertyValueText(id, value)).EndObject();
-    }
-    json.EndArray().BeginArray("fields");
+      component["properties"].push_back(
+        { { "id", id }, { "name", PropertyNameText(id) }, { "value", value }, { "text", PropertyValueText(id, value) } });
+    component["fields"] = Json::array();
     for (const auto& f : c.fields)
     {
-      json.BeginObject().String("kind", FieldKindText(f.kind)).Integer("field", f.field);
+      Json field { { "kind", FieldKindText(f.kind) }, { "field", f.field } };
       if (f.kind == FieldDeclaration::Kind::PrivateData || f.kind == FieldDeclaration::Kind::DataInPort)
-        json.Integer("size", f.size);
-      json.EndObject();
+        field["size"] = f.size;
+      component["fields"].push_back(std::move(field));
     }
-    json.EndArray().Bool("renderProcedure", c.renderProc != nullptr).EndObject();
+    component["renderProcedure"] = c.renderProc != nullptr;
+    json["components"].push_back(std::move(component));
   }
-  json.EndArray().BeginArray("creationProcedures");
+  json["creationProcedures"] = Json::array();
   for (const auto& p : d.procedures)
-    json.BeginObject().Integer("id", p.id).String("purpose", ProcedureText(p.id)).EndObject();
-  json.EndArray().EndObject();
-  return json.Text();
+    json["creationProcedures"].push_back({ { "id", p.id }, { "purpose", ProcedureText(p.id) } });
+  json["parameters"] = Json::array();
+  for (const auto& p : *b.parameters)
+  {
+    // Values the plug-in does not give as numbers are null.
+    auto number = [](bool known, double v) { return known ? Json(v) : Json(nullptr); };
+    json["parameters"].push_back({ { "id", p.id },
+                                   { "name", p.name },
+                                   { "min", number(p.hasRange, p.minValue) },
+                                   { "max", number(p.hasRange, p.maxValue) },
+                                   { "default", number(p.hasDefault, p.defaultValue) },
+                                   { "unit", p.unit },
+                                   { "steps", p.steps } });
+  }
+  // Bytes that are not UTF-8 (a plug-in's own texts) are replaced, never a failure.
+  return json.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
 } // namespace varnel::host

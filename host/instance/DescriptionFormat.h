@@ -1,7 +1,9 @@
 #pragma once
-// How `describe` shows a bundle's description: as text for people and as JSON.
+// How `describe` shows a bundle's description and an instance's parameters: as text for
+// people and as JSON.
 
 #include "host/instance/Description.h"
+#include "host/instance/ParameterTable.h"
 
 #include <string>
 
@@ -12,6 +14,7 @@ struct DescribedBundle
   std::string path;
   std::string binary;
   const Description* description = nullptr;
+  const std::vector<HostParameter>* parameters = nullptr; // of a new instance
 };
 
 std::string FourCCText(uint32_t code);  // 'IEF1'

@@ -1,5 +1,6 @@
 #include "host/instance/InstanceSettings.h"
 
+#include "host/EscapedText.h"
 #include "host/HostError.h"
 #include "host/instance/PluginInstance.h"
 #include "host/files/StateChunkLayout.h"
@@ -10,7 +11,7 @@ const HostParameter& ResolveParameter(const PluginInstance& instance, const std:
 {
   const HostParameter* param = instance.Parameters().Find(name);
   if (!param)
-    throw HostError(context + ": unknown parameter \"" + name + "\" (known: " + instance.Parameters().KnownNames() + ")");
+    throw HostError(context + ": unknown parameter " + Quoted(name) + " (known: " + instance.Parameters().KnownNames() + ")");
   return *param;
 }
 

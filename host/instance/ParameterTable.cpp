@@ -1,10 +1,10 @@
 #include "host/instance/ParameterTable.h"
 
 #include "host/HostError.h"
+#include "host/NumberText.h"
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -25,22 +25,22 @@ bool EqualIgnoringCase(std::string_view a, std::string_view b)
   return true;
 }
 
-bool LeadingNumber(const char* text, double& value)
+// The number a display text starts with; `label` gets what follows it ("dB" of "-6.0 dB").
+bool LeadingNumber(const char* text, double& value, std::string* label = nullptr)
 {
   char* end = nullptr;
   const double v = std::strtod(text, &end);
   if (end == text || !std::isfinite(v))
     return false;
   value = v;
+  if (label)
+  {
+    std::string rest(end);
+    const size_t first = rest.find_first_not_of(' ');
+    const size_t last = rest.find_last_not_of(' ');
+    *label = first == std::string::npos ? std::string() : rest.substr(first, last - first + 1);
+  }
   return true;
-}
-
-// The shortest text that reads back as exactly v.
-std::string Shortest(double v)
-{
-  char text[32];
-  const auto result = std::to_chars(text, text + sizeof text, v);
-  return std::string(text, result.ptr);
 }
 
 } // namespace
@@ -59,12 +59,21 @@ ParameterTable::ParameterTable(const AAX_IEffectParameters& effect) : mEffect(ef
     if (std::strcmp(id, kAAX_ParamID_MasterBypass) == 0)
       continue; // the host engages its own bypass through the render context
     effect.GetParameterName(id, name, kTextSize);
-    HostParameter param { id, name };
+    HostParameter param;
+    param.id = id;
+    param.name = name;
     char low[kTextSize] = {};
     char high[kTextSize] = {};
     param.hasRange = effect.GetParameterStringFromValue(id, 0.0, low, kTextSize) == AAX_SUCCESS &&
                      effect.GetParameterStringFromValue(id, 1.0, high, kTextSize) == AAX_SUCCESS &&
                      LeadingNumber(low, param.minValue) && LeadingNumber(high, param.maxValue);
+    double defaultNormalized = 0.0;
+    char defaultText[kTextSize] = {};
+    param.hasDefault = effect.GetParameterDefaultNormalizedValue(id, &defaultNormalized) == AAX_SUCCESS &&
+                       effect.GetParameterStringFromValue(id, defaultNormalized, defaultText, kTextSize) == AAX_SUCCESS &&
+                       LeadingNumber(defaultText, param.defaultValue, &param.unit);
+    if (effect.GetParameterNumberOfSteps(id, &param.steps) != AAX_SUCCESS)
+      param.steps = 0;
     mParams.push_back(std::move(param));
   }
 }
@@ -88,10 +97,10 @@ std::string ParameterTable::KnownNames() const
 double ParameterTable::Normalize(const HostParameter& param, double value, const std::string& context) const
 {
   if (param.hasRange && (value < std::min(param.minValue, param.maxValue) || value > std::max(param.minValue, param.maxValue)))
-    throw HostError(context + ": " + param.name + " " + Shortest(value) + " is out of range (" +
-                    Shortest(param.minValue) + " to " + Shortest(param.maxValue) + ")");
+    throw HostError(context + ": " + param.name + " " + ShortestText(value) + " is out of range (" +
+                    ShortestText(param.minValue) + " to " + ShortestText(param.maxValue) + ")");
   double normalized = 0.0;
-  const std::string text = Shortest(value);
+  const std::string text = ShortestText(value);
   if (mEffect.GetParameterValueFromString(param.id.c_str(), &normalized, text.c_str()) != AAX_SUCCESS)
     throw HostError(context + ": the plug-in does not accept " + text + " for " + param.name);
   return normalized;

@@ -1,10 +1,11 @@
 #pragma once
 // The instance's host-visible parameters as the host learns them through the
-// effect-parameters interface: id, name and range, and conversion of a value in the
+// effect-parameters interface: id, name, range, default, unit and steps, and conversion of a value in the
 // parameter's own units to the normalised value a host delivers.
 
 #include "platform/aax/AAX_Interfaces.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,10 @@ struct HostParameter
   double minValue = 0.0; // from the display texts at normalised 0 and 1
   double maxValue = 0.0;
   bool hasRange = false;
+  double defaultValue = 0.0; // from the display text of the default
+  bool hasDefault = false;
+  std::string unit;       // the label after the number of the display text ("dB"), maybe empty
+  int32_t steps = 0;      // distinct values of a stepped parameter; 0 when continuous
 };
 
 class ParameterTable

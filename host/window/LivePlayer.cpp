@@ -61,7 +61,9 @@ void LivePlayer::Run()
     const auto now = Clock::now();
     if (now - due > maxLag)
       due = now;
-    std::this_thread::sleep_until(due);
+    // A block at a low rate lasts minutes: wait in short slices so a stop is seen at once.
+    while (!mStop.load(std::memory_order_relaxed) && Clock::now() < due)
+      std::this_thread::sleep_until(std::min(due, Clock::now() + kStopCheck));
   }
 }
 

@@ -5,6 +5,7 @@
 #include "host/files/AudioBuffer.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <thread>
 #include <vector>
@@ -17,6 +18,8 @@ class LivePlayer
 {
 public:
   static constexpr int kBlockSize = 512;
+  // The longest the render thread sleeps before it looks at the stop flag again.
+  static constexpr std::chrono::milliseconds kStopCheck { 2 };
 
   // The audio's channel count must be the instance's.
   LivePlayer(PluginInstance& instance, const AudioBuffer& audio);

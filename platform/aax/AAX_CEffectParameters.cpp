@@ -98,6 +98,28 @@ AAX_Result AAX_CEffectParameters::GetParameterNormalizedValue(AAX_CParamID id, d
   return AAX_SUCCESS;
 }
 
+AAX_Result AAX_CEffectParameters::GetParameterDefaultNormalizedValue(AAX_CParamID id, double* normalized) const
+{
+  const AAX_CParameter* p = FindParameter(id);
+  if (!p)
+    return AAX_ERROR_INVALID_PARAMETER_ID;
+  if (!normalized)
+    return AAX_ERROR_NULL_OBJECT;
+  *normalized = p->GetDefaultNormalizedValue();
+  return AAX_SUCCESS;
+}
+
+AAX_Result AAX_CEffectParameters::GetParameterNumberOfSteps(AAX_CParamID id, int32_t* steps) const
+{
+  const AAX_CParameter* p = FindParameter(id);
+  if (!p)
+    return AAX_ERROR_INVALID_PARAMETER_ID;
+  if (!steps)
+    return AAX_ERROR_NULL_OBJECT;
+  *steps = p->Taper().NumberOfSteps();
+  return AAX_SUCCESS;
+}
+
 AAX_Result AAX_CEffectParameters::GetParameterValueFromString(AAX_CParamID id, double* normalized,
                                                               const char* text) const
 {

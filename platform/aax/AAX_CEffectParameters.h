@@ -31,6 +31,8 @@ public:
   AAX_Result GetParameterIDFromIndex(int32_t index, char* id, int32_t size) const override;
   AAX_Result GetParameterName(AAX_CParamID id, char* name, int32_t size) const override;
   AAX_Result GetParameterNormalizedValue(AAX_CParamID id, double* normalized) const override;
+  AAX_Result GetParameterDefaultNormalizedValue(AAX_CParamID id, double* normalized) const override;
+  AAX_Result GetParameterNumberOfSteps(AAX_CParamID id, int32_t* steps) const override;
   AAX_Result GetParameterValueFromString(AAX_CParamID id, double* normalized, const char* text) const override;
   AAX_Result GetParameterStringFromValue(AAX_CParamID id, double normalized, char* text, int32_t size) const override;
   // Unknown identifiers are refused with AAX_ERROR_INVALID_PARAMETER_ID.

@@ -3,6 +3,7 @@
 // taper that converts between normalised values and texts in the parameter's own units.
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -14,6 +15,8 @@ public:
   virtual std::string ValueToString(double normalized) const = 0;
   // Reads a plain value (a trailing label is ignored); false when the text holds no number.
   virtual bool StringToValue(const char* text, double& normalized) const = 0;
+  // Distinct values of a stepped parameter; 0 for a continuous one.
+  virtual int32_t NumberOfSteps() const = 0;
 };
 
 // Two states: below 0.5 "Off", else "On"; reads "on"/"off" or a number (non-zero is on).
@@ -22,6 +25,7 @@ class AAX_CSwitchTaperDelegate : public AAX_ITaperDelegate
 public:
   std::string ValueToString(double normalized) const override;
   bool StringToValue(const char* text, double& normalized) const override;
+  int32_t NumberOfSteps() const override { return 2; }
 };
 
 class AAX_CParameter

@@ -324,6 +324,10 @@ public:
   virtual AAX_Result GetParameterIDFromIndex(int32_t index, char* id, int32_t size) const = 0; // [control]
   virtual AAX_Result GetParameterName(AAX_CParamID id, char* name, int32_t size) const = 0;    // [control]
   virtual AAX_Result GetParameterNormalizedValue(AAX_CParamID id, double* normalized) const = 0; // [any]
+  // The normalised value a new instance starts with. [control]
+  virtual AAX_Result GetParameterDefaultNormalizedValue(AAX_CParamID id, double* normalized) const = 0;
+  // The number of distinct values of a stepped parameter (2 for a switch); 0 for a continuous one. [control]
+  virtual AAX_Result GetParameterNumberOfSteps(AAX_CParamID id, int32_t* steps) const = 0;
   // Text in the parameter's own units ("-6", "-6 dB"); a label after the number is ignored. [control]
   virtual AAX_Result GetParameterValueFromString(AAX_CParamID id, double* normalized, const char* text) const = 0;
   // Display text of a normalised value, with the label ("-6.0 dB"). [control]

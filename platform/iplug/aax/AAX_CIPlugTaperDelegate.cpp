@@ -32,4 +32,11 @@ bool AAX_CIPlugTaperDelegate::StringToValue(const char* text, double& normalized
   return true;
 }
 
+int32_t AAX_CIPlugTaperDelegate::NumberOfSteps() const
+{
+  if (!mParam.Stepped() || !(mParam.GetStep() > 0.0))
+    return 0;
+  return static_cast<int32_t>(std::lround(mParam.GetRange() / mParam.GetStep())) + 1;
+}
+
 } // namespace iplug

@@ -15,6 +15,8 @@ public:
   std::string ValueToString(double normalized) const override;
   // A number in the parameter's units (a label after it is ignored); constrained.
   bool StringToValue(const char* text, double& normalized) const override;
+  // Whole steps across the range for a stepped parameter; 0 for one that is not stepped.
+  int32_t NumberOfSteps() const override;
 
 private:
   const IParam& mParam;

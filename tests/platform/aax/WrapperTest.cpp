@@ -203,6 +203,40 @@ TEST(HostUpdate, ValuesByTextInTheParametersUnits)
   EXPECT_STREQ(text, "-5");
 }
 
+TEST(HostParameters, DefaultsAndStepsAsTheFrameworkParametersDefineThem)
+{
+  struct Case
+  {
+    const char* id;
+    double defaultNormalized;
+    int32_t steps; // 0: continuous
+  };
+  const Case cases[] = {
+    {"1", 0.5, 0},          // a double is not stepped, whatever its step
+    {"3", 1.0, 2},          // an integer 0..1: two values
+    {"MasterBypass", 0.0, 2},
+  };
+  Instance instance;
+  // A value set by the host changes the value, never the default.
+  EXPECT_EQ(instance.effect->UpdateParameterNormalizedValue("1", 0.9), AAX_SUCCESS);
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.id);
+    double normalized = -1.0;
+    int32_t steps = -1;
+    EXPECT_EQ(instance.effect->GetParameterDefaultNormalizedValue(c.id, &normalized), AAX_SUCCESS);
+    EXPECT_EQ(normalized, c.defaultNormalized);
+    EXPECT_EQ(instance.effect->GetParameterNumberOfSteps(c.id, &steps), AAX_SUCCESS);
+    EXPECT_EQ(steps, c.steps);
+    EXPECT_EQ(instance.effect->GetParameterDefaultNormalizedValue(c.id, nullptr), AAX_ERROR_NULL_OBJECT);
+    EXPECT_EQ(instance.effect->GetParameterNumberOfSteps(c.id, nullptr), AAX_ERROR_NULL_OBJECT);
+  }
+  double normalized = 0.0;
+  int32_t steps = 0;
+  EXPECT_EQ(instance.effect->GetParameterDefaultNormalizedValue("2", &normalized), AAX_ERROR_INVALID_PARAMETER_ID);
+  EXPECT_EQ(instance.effect->GetParameterNumberOfSteps("2", &steps), AAX_ERROR_INVALID_PARAMETER_ID);
+}
+
 TEST(TowardsHost, EditorChangesPostRequestsOnlyForHostParameters)
 {
   Instance instance;
