@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "editor/ControlTable.h"
-#include "tests/editor/HostProgram.h"
+#include "tests/support/HostProgram.h"
 #include "tests/editor/PngImage.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/Xvfb.h"

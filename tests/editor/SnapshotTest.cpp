@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "editor/ControlTable.h"
-#include "tests/editor/HostProgram.h"
+#include "tests/support/HostProgram.h"
 #include "tests/editor/PngImage.h"
 
 namespace fs = std::filesystem;
