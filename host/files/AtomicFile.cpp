@@ -159,6 +159,12 @@ void AtomicFile::Fail(const std::string& what) const
   throw HostError(mTarget + ": cannot write: " + what);
 }
 
+void AtomicFile::StartWriteback() const
+{
+  if (!mStream)
+    ::sync_file_range(mFd, 0, 0, SYNC_FILE_RANGE_WRITE);
+}
+
 void AtomicFile::Flush()
 {
   if (!mStream && ::fsync(mFd) != 0)

@@ -27,6 +27,8 @@ public:
 
   // Appends to the temporary file; throws HostError.
   void Write(const std::string& bytes);
+  // Starts writing what the file holds so far to disk, so that Commit's flush has little left.
+  void StartWriteback() const;
 
   // Flushes the temporary file to disk and puts it in place; throws HostError.
   void Commit();

@@ -87,6 +87,12 @@ void AudioFileWriter::Write(const float* interleaved, int64_t frames)
 {
   if (sf_writef_float(mFile.get(), interleaved, frames) != frames)
     Fail(sf_strerror(mFile.get()));
+  mSinceWriteback += frames;
+  if (mSinceWriteback >= kWritebackFrames)
+  {
+    mTarget.StartWriteback();
+    mSinceWriteback = 0;
+  }
 }
 
 void AudioFileWriter::Finish()

@@ -24,9 +24,13 @@ public:
 private:
   [[noreturn]] void Fail(const std::string& what) const;
 
+  // Frames between two starts of the disk's writeback during a long write.
+  static constexpr int64_t kWritebackFrames = 1 << 20;
+
   AtomicFile& mTarget;
   SndFileHandle mFile;
   bool mClips = false;
+  int64_t mSinceWriteback = 0;
 };
 
 // Writes the whole buffer and commits it; throws HostError naming the file and the fault.

@@ -27,10 +27,7 @@ public:
   // Writer: waits until `frames` (<= Capacity) fit; false when aborted.
   bool WaitForSpace(int64_t frames)
   {
-    return WaitUntil([&] {
-      const int64_t used = mWritten.load(std::memory_order_relaxed) - mRead.load(std::memory_order_acquire);
-      return mCapacity - used >= frames;
-    });
+    return WaitUntil(mWantSpace, frames, [&] { return Free() >= frames; });
   }
 
   // Writer: appends `frames` frames of each channel after WaitForSpace said they fit.
@@ -41,8 +38,8 @@ public:
       ForEachSpan(start, frames, [&](int64_t at, int64_t done, int64_t n) {
         std::memcpy(mData[c].data() + at, planar[c] + offset + done, static_cast<size_t>(n) * sizeof(float));
       });
-    mWritten.store(start + frames, std::memory_order_release);
-    Wake();
+    mWritten.store(start + frames, std::memory_order_seq_cst);
+    WakeIfWanted(mWantData, Available());
   }
 
   void Close()
@@ -64,9 +61,9 @@ public:
   int64_t WaitForData(int64_t frames)
   {
     int64_t available = 0;
-    const bool ok = WaitUntil([&] {
+    const bool ok = WaitUntil(mWantData, frames, [&] {
       const bool closed = mClosed.load(std::memory_order_acquire);
-      available = mWritten.load(std::memory_order_acquire) - mRead.load(std::memory_order_relaxed);
+      available = Available();
       return available >= frames || closed;
     });
     return ok ? available : -1;
@@ -80,8 +77,8 @@ public:
       ForEachSpan(start, frames, [&](int64_t at, int64_t done, int64_t n) {
         std::memcpy(planar[c] + offset + done, mData[c].data() + at, static_cast<size_t>(n) * sizeof(float));
       });
-    mRead.store(start + frames, std::memory_order_release);
-    Wake();
+    mRead.store(start + frames, std::memory_order_seq_cst);
+    WakeIfWanted(mWantSpace, Free());
   }
 
 private:
@@ -98,24 +95,40 @@ private:
     }
   }
 
-  // Both sides wait on one change counter, so that a close or an abort wakes whoever waits.
+  int64_t Available() const { return mWritten.load(std::memory_order_seq_cst) - mRead.load(std::memory_order_seq_cst); }
+  int64_t Free() const { return mCapacity - Available(); }
+
+  // Both sides wait on one change counter, so that a close or an abort wakes whoever waits. A
+  // waiter states how many frames it waits for, and the other side wakes it only once they are
+  // there: a block at a time would wake a reader of whole chunks many times for nothing.
   template <typename Ready>
-  bool WaitUntil(Ready ready)
+  bool WaitUntil(std::atomic<int64_t>& want, int64_t frames, Ready ready)
   {
     for (;;)
     {
-      const uint32_t seen = mChanges.load(std::memory_order_acquire);
+      const uint32_t seen = mChanges.load(std::memory_order_seq_cst);
       if (mAborted.load(std::memory_order_acquire))
         return false;
       if (ready())
         return true;
-      mChanges.wait(seen, std::memory_order_acquire);
+      // Stated before the last look, so that a change after it sees the wish and wakes us.
+      want.store(frames, std::memory_order_seq_cst);
+      if (!ready() && !mAborted.load(std::memory_order_seq_cst))
+        mChanges.wait(seen, std::memory_order_seq_cst);
+      want.store(0, std::memory_order_relaxed);
     }
+  }
+
+  void WakeIfWanted(std::atomic<int64_t>& want, int64_t there)
+  {
+    const int64_t wanted = want.load(std::memory_order_seq_cst);
+    if (wanted > 0 && there >= wanted)
+      Wake();
   }
 
   void Wake()
   {
-    mChanges.fetch_add(1, std::memory_order_acq_rel);
+    mChanges.fetch_add(1, std::memory_order_seq_cst);
     mChanges.notify_all();
   }
 
@@ -127,6 +140,8 @@ private:
   std::atomic<bool> mClosed { false };
   std::atomic<bool> mAborted { false };
   std::atomic<uint32_t> mChanges { 0 };
+  std::atomic<int64_t> mWantData { 0 };  // frames the reading side waits for, 0 when it does not
+  std::atomic<int64_t> mWantSpace { 0 }; // free frames the writing side waits for
 };
 
 } // namespace varnel::host
