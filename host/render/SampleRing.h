@@ -2,7 +2,8 @@
 // The bounded hand-over of planar audio between two threads (one writes, one reads) during a
 // render: a ring of a fixed number of frames, allocated up front, with no lock. A side that finds
 // the ring full or empty waits; the writer closes it at its end, and either side (or a third
-// thread) can abort it, which wakes and stops both.
+// thread) can abort it, which wakes and stops both. What a reader waits for plus what a writer
+// writes at once must fit in the ring, or each could wait for the other.
 
 #include <algorithm>
 #include <atomic>
