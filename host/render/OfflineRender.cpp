@@ -29,15 +29,21 @@ int64_t RingFrames(int blockSize)
   return 2 * (static_cast<int64_t>(blockSize) + std::max(InputFeeder::kChunkFrames, OutputDrain::kChunkFrames));
 }
 
-// The render's threads; joined on every way out, after the rings are aborted so none waits.
+// The render's threads; joined on every way out, after the rings are aborted and a wait for
+// automation is released, so none waits.
 class RenderThreads
 {
 public:
-  RenderThreads(SampleRing& input, SampleRing& output) : mInput(input), mOutput(output) {}
+  RenderThreads(SampleRing& input, SampleRing& output, RenderHandOver& handOver)
+      : mInput(input), mOutput(output), mHandOver(handOver)
+  {
+  }
   ~RenderThreads()
   {
     mInput.Abort();
     mOutput.Abort();
+    mHandOver.servedBlock.store(RenderHandOver::kStopped, std::memory_order_release);
+    mHandOver.servedBlock.notify_all();
     Join();
   }
   RenderThreads(const RenderThreads&) = delete;
@@ -66,6 +72,7 @@ public:
 private:
   SampleRing& mInput;
   SampleRing& mOutput;
+  RenderHandOver& mHandOver;
   std::vector<std::thread> mThreads;
 };
 
@@ -111,7 +118,7 @@ RenderOutcome RenderOffline(Bundle& bundle, RunLoop& loop, AudioSource& input, A
   const int64_t knownFrames = input.KnownFrames().value_or(0);
   ProgressBar progress(stderr, knownFrames, settings.progress && knownFrames > ProgressBar::kMinSeconds * rate);
 
-  RenderThreads threads(inputRing, outputRing);
+  RenderThreads threads(inputRing, outputRing, handOver);
   threads.Start(feeder);
   threads.Start(drain);
   threads.Start(job);

@@ -112,7 +112,8 @@ void RenderThreadJob::Step()
 void RenderThreadJob::WaitForAutomation(int64_t pos)
 {
   mHandOver.requestedBlock.store(pos, std::memory_order_release);
-  for (int64_t served = mHandOver.servedBlock.load(std::memory_order_acquire); served != pos;
+  for (int64_t served = mHandOver.servedBlock.load(std::memory_order_acquire);
+       served != pos && served != RenderHandOver::kStopped;
        served = mHandOver.servedBlock.load(std::memory_order_acquire))
     mHandOver.servedBlock.wait(served, std::memory_order_acquire);
 }

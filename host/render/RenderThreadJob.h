@@ -27,7 +27,9 @@ struct RenderHandOver
 {
   std::atomic<int64_t> framesDone { 0 };
   std::atomic<bool> finished { false };
-  // The render thread asks for the automation due at a block start and waits until it is served.
+  // The render thread asks for the automation due at a block start and waits until it is served
+  // (or told to stop).
+  static constexpr int64_t kStopped = -2;
   std::atomic<int64_t> requestedBlock { -1 };
   std::atomic<int64_t> servedBlock { -1 };
   // The input's length, told by the reading thread once it has seen the end.
