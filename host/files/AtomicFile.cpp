@@ -52,13 +52,6 @@ mode_t NewFileMode()
   return 0666 & ~mask;
 }
 
-// An unnamed file in `folder`, or -1 when the file system cannot make one.
-int OpenUnnamed(const std::string& folder, mode_t mode)
-{
-  const int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
-  return fd;
-}
-
 bool WriteAll(int fd, const char* data, size_t size)
 {
   while (size > 0)
@@ -93,49 +86,55 @@ AtomicFile::AtomicFile(std::string target) : mTarget(std::move(target))
       throw HostError(mTarget + ": cannot write: " + ErrorText());
     mExisting = true;
     mStream = !S_ISREG(st.st_mode);
-    mode = st.st_mode & 07777;
+    if (!mStream)
+      mode = st.st_mode & 07777;
   }
   const std::string folder = mStream ? std::filesystem::temp_directory_path().string() : FolderOf(mResolved);
   struct stat folderStat {};
   if (::stat(folder.c_str(), &folderStat) != 0 || !S_ISDIR(folderStat.st_mode))
     throw HostError(mTarget + ": folder " + folder + " does not exist");
 
-  mFd = OpenUnnamed(folder, mode);
+  // An unnamed file where the file system can make one; these errors say it cannot.
+  mFd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
   if (mFd < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
     throw HostError(mTarget + ": cannot write in " + folder + ": " + ErrorText());
   if (mFd < 0)
-  {
-    for (int attempt = 0; mFd < 0 && attempt < 100; ++attempt)
-    {
-      mNamedTemp = RandomTempName(folder);
-      mSlot = TempFileRegistry::Add(mNamedTemp);
-      mFd = ::open(mNamedTemp.c_str(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC, mode);
-      if (mFd < 0)
-      {
-        const int error = errno;
-        TempFileRegistry::Remove(mSlot);
-        mSlot = -1;
-        errno = error;
-        if (error != EEXIST)
-          throw HostError(mTarget + ": cannot write in " + folder + ": " + ErrorText());
-      }
-    }
-    if (mFd < 0)
-      throw HostError(mTarget + ": cannot write in " + folder + ": no free temporary name");
-    if (mStream)
-    {
-      ::unlink(mNamedTemp.c_str());
-      TempFileRegistry::Remove(mSlot);
-      mSlot = -1;
-      mNamedTemp.clear();
-    }
-  }
+    OpenNamedTemp(folder, mode);
   if (mExisting && !mStream)
   {
-    // The replacement keeps the owner too where we may set it.
-    if (::fchown(mFd, st.st_uid, st.st_gid) != 0)
-      errno = 0;
+    // The replacement keeps the owner too where the user may set it (as root); else it is the user's.
+    const bool owned = ::fchown(mFd, st.st_uid, st.st_gid) == 0;
+    (void)owned;
     ::fchmod(mFd, mode);
+  }
+}
+
+void AtomicFile::OpenNamedTemp(const std::string& folder, mode_t mode)
+{
+  for (int attempt = 0; mFd < 0 && attempt < 100; ++attempt)
+  {
+    mNamedTemp = RandomTempName(folder);
+    mSlot = TempFileRegistry::Add(mNamedTemp);
+    mFd = ::open(mNamedTemp.c_str(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC, mode);
+    if (mFd < 0)
+    {
+      const int error = errno;
+      TempFileRegistry::Remove(mSlot);
+      mSlot = -1;
+      errno = error;
+      if (error != EEXIST)
+        throw HostError(mTarget + ": cannot write in " + folder + ": " + ErrorText());
+    }
+  }
+  if (mFd < 0)
+    throw HostError(mTarget + ": cannot write in " + folder + ": no free temporary name");
+  if (mStream)
+  {
+    // Copied to the device at Commit; it needs no name meanwhile.
+    ::unlink(mNamedTemp.c_str());
+    TempFileRegistry::Remove(mSlot);
+    mSlot = -1;
+    mNamedTemp.clear();
   }
 }
 
@@ -253,12 +252,16 @@ void AtomicFile::CommitTogether(AtomicFile& first, AtomicFile* second)
   first.Flush();
   if (second)
     second->Flush();
+  // A device or FIFO may take its time (a FIFO waits for its reader): a signal may still end that.
+  for (AtomicFile* file : { &first, second })
+    if (file && file->mStream)
+      file->Place();
   TempFileRegistry::BeginCommit();
   try
   {
-    first.Place();
-    if (second)
-      second->Place();
+    for (AtomicFile* file : { &first, second })
+      if (file && !file->mStream)
+        file->Place();
   }
   catch (...)
   {

@@ -8,6 +8,8 @@
 
 #include <string>
 
+#include <sys/types.h>
+
 namespace varnel::host {
 
 class AtomicFile
@@ -37,6 +39,7 @@ public:
   static void CommitTogether(AtomicFile& first, AtomicFile* second);
 
 private:
+  void OpenNamedTemp(const std::string& folder, mode_t mode);
   void Flush();
   void Place();
   void CopyToStream();
