@@ -297,13 +297,18 @@ TEST_F(FileRules, ASignalDuringARenderLeavesNothingAndExitsWith128PlusIt)
     SCOPED_TRACE(sig);
     const ProcessResult r = RunHostProcess(Render({ dir.File("long.wav"), dir.File("existing.wav"), "--set",
                                                     "Oversampling=1", "--state-out", dir.File("new.state") }),
-                                           { 0, sig, 300 });
+                                           { 0, sig, 1000 });
     EXPECT_EQ(r.code, 128 + sig) << r.err;
     EXPECT_NE(r.err.find("stopped by SIG"), std::string::npos) << r.err;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
     EXPECT_EQ(dir.Entries(), before);
     EXPECT_EQ(ReadBytes(dir.File("existing.wav")), "keep me");
   }
+  // A FIFO nobody reads holds the finished render at its door; a signal still ends the wait.
+  ASSERT_EQ(::mkfifo(dir.File("unread").c_str(), 0666), 0);
+  const ProcessResult waiting = RunHostProcess(Render({ dir.File("in.wav"), dir.File("unread") }), { 0, SIGINT, 1500 });
+  EXPECT_EQ(waiting.code, 128 + SIGINT) << waiting.err;
+  EXPECT_TRUE(IsType(dir.File("unread"), S_IFIFO));
 }
 
 TEST_F(FileRules, AFullFileSystemFailsTheWriteAndLeavesItEmpty)
