@@ -56,9 +56,7 @@ int RunRenderCommand(const std::vector<std::string>& args, CommandStreams& io)
   if (options.sidechain)
   {
     sidechain = std::make_unique<AudioFileReader>(*options.sidechain);
-    if (sidechain->SampleRate() != input.SampleRate())
-      throw HostError("the side-chain file runs at " + std::to_string(sidechain->SampleRate()) +
-                      " Hz, the input at " + std::to_string(input.SampleRate()) + " Hz");
+    CheckSidechainRate(*sidechain, input);
   }
 
   RenderSettings settings;

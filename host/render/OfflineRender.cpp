@@ -78,14 +78,20 @@ private:
 
 } // namespace
 
+void CheckSidechainRate(const AudioSource& sidechain, const AudioSource& input)
+{
+  if (sidechain.SampleRate() != input.SampleRate())
+    throw HostError("the side-chain file runs at " + std::to_string(sidechain.SampleRate()) + " Hz, the input at " +
+                    std::to_string(input.SampleRate()) + " Hz");
+}
+
 RenderOutcome RenderOffline(Bundle& bundle, RunLoop& loop, AudioSource& input, AudioSource* sidechain,
                             AudioSink& output, const RenderSettings& settings)
 {
   if (settings.blockSize < 1)
     throw HostError("the block size must be at least 1");
-  if (sidechain && sidechain->SampleRate() != input.SampleRate())
-    throw HostError("the side-chain file runs at " + std::to_string(sidechain->SampleRate()) + " Hz, the input at " +
-                    std::to_string(input.SampleRate()) + " Hz");
+  if (sidechain)
+    CheckSidechainRate(*sidechain, input);
 
   const int rate = input.SampleRate();
   PluginInstance instance(bundle, input.Channels(), static_cast<float>(rate));

@@ -52,6 +52,9 @@ struct RenderOutcome
   std::vector<std::string> pluginMessages;   // assertion reports and traces
 };
 
+// Throws HostError unless the side chain runs at the input's rate.
+void CheckSidechainRate(const AudioSource& sidechain, const AudioSource& input);
+
 // `sidechain` (its first channel) may be null. The output has the input's channels and length;
 // the sink is finished, not committed. Throws HostError, also for a fault found mid-stream.
 RenderOutcome RenderOffline(Bundle& bundle, RunLoop& loop, AudioSource& input, AudioSource* sidechain,
