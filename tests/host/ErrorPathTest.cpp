@@ -238,6 +238,9 @@ TEST_F(FileRules, WrittenFilesNeverHarmWhatIsThereAndNeverOverwriteAnInput)
       2, "--state-out", [&] { inputUntouched(); keptExisting(); } },
     { Render({ in, dir.File("existing.wav"), "--sidechain", in, "--state-out", "./" + fs::relative(in).string() }),
       2, "is the same file as IN", [&] { inputUntouched(); keptExisting(); } },
+    { Render({ in, dir.File("existing.wav"), "--sidechain", dir.File("sc44.wav"), "--state-out",
+               dir.File("sc44.wav") }),
+      2, "--state-out " + dir.File("sc44.wav") + " is the same file as --sidechain", keptExisting },
     { Render({ in, dir.File("moves.auto"), "--automation", dir.File("moves.auto") }), 2,
       "OUT " + dir.File("moves.auto") + " is the same file as --automation", [&] {
         EXPECT_EQ(ReadBytes(dir.File("moves.auto")), "0 Mix 50\n");
