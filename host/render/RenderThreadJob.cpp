@@ -23,11 +23,11 @@ RenderThreadJob::RenderThreadJob(PluginInstance& instance, double sampleRate, bo
 
 void RenderThreadJob::Run()
 {
-  Step();
+  RenderBlocks();
   mHandOver.finished.store(true, std::memory_order_release);
 }
 
-void RenderThreadJob::Step()
+void RenderThreadJob::RenderBlocks()
 {
   const int channels = mOutput.Channels();
   const int block = mSettings.blockSize;

@@ -53,7 +53,7 @@ public:
 
 private:
   void WaitForAutomation(int64_t pos);
-  void Step();
+  void RenderBlocks();
 
   PluginInstance& mInstance;
   const double mRate;
