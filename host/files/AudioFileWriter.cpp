@@ -1,12 +1,10 @@
 #include "host/files/AudioFileWriter.h"
 
-#include "host/files/AtomicFile.h"
 #include "host/HostError.h"
-
-#include <sndfile.h>
 
 #include <algorithm>
 #include <cctype>
+#include <vector>
 
 namespace varnel::host {
 namespace {
@@ -26,6 +24,24 @@ std::string ContainerName(int format)
   return name;
 }
 
+// Sample types that hold whole numbers up to a full scale, where louder samples are clipped.
+bool IsIntegerSubtype(int format)
+{
+  switch (format & SF_FORMAT_SUBMASK)
+  {
+  case SF_FORMAT_PCM_S8:
+  case SF_FORMAT_PCM_U8:
+  case SF_FORMAT_PCM_16:
+  case SF_FORMAT_PCM_24:
+  case SF_FORMAT_PCM_32:
+  case SF_FORMAT_ULAW:
+  case SF_FORMAT_ALAW:
+    return true;
+  default:
+    return false;
+  }
+}
+
 } // namespace
 
 int OutputFormat(int sourceFormat, bool asFloat)
@@ -43,42 +59,66 @@ int OutputFormat(int sourceFormat, bool asFloat)
   return format;
 }
 
-void WriteAudioFile(const std::string& path, const AudioBuffer& audio, bool asFloat)
+AudioFileWriter::AudioFileWriter(AtomicFile& file, int format, int channels, int sampleRate) : mTarget(file)
 {
   SF_INFO info {};
-  info.format = OutputFormat(audio.fileFormat, asFloat);
-  info.channels = audio.NumChannels();
-  info.samplerate = audio.sampleRate;
+  info.format = format;
+  info.channels = channels;
+  info.samplerate = sampleRate;
   if (!sf_format_check(&info))
-    throw HostError(path + ": cannot write " + std::to_string(info.channels) + " channels at " +
-                    std::to_string(info.samplerate) + " Hz in this format");
-
-  AtomicFile target(path);
-  SNDFILE* file = sf_open(target.TempPath().c_str(), SFM_WRITE, &info);
-  if (!file)
-    throw HostError(path + ": cannot write: " + sf_strerror(nullptr));
+    throw HostError(file.Target() + ": cannot write " + std::to_string(channels) + " channels at " +
+                    std::to_string(sampleRate) + " Hz in this format");
+  mFile.reset(sf_open_fd(file.Fd(), SFM_WRITE, &info, SF_FALSE));
+  if (!mFile)
+    throw HostError(file.Target() + ": cannot write: " + sf_strerror(nullptr));
+  mClips = IsIntegerSubtype(format);
   // Integer formats clip what lies beyond full scale instead of wrapping it round.
-  sf_command(file, SFC_SET_CLIPPING, nullptr, SF_TRUE);
+  sf_command(mFile.get(), SFC_SET_CLIPPING, nullptr, SF_TRUE);
   // The PEAK chunk of float files carries the time of writing; the same render must give the same file.
-  sf_command(file, SFC_SET_ADD_PEAK_CHUNK, nullptr, SF_FALSE);
+  sf_command(mFile.get(), SFC_SET_ADD_PEAK_CHUNK, nullptr, SF_FALSE);
+}
 
-  const int channels = info.channels;
+void AudioFileWriter::Fail(const std::string& what) const
+{
+  throw HostError(mTarget.Target() + ": cannot write: " + what);
+}
+
+void AudioFileWriter::Write(const float* interleaved, int64_t frames)
+{
+  if (sf_writef_float(mFile.get(), interleaved, frames) != frames)
+    Fail(sf_strerror(mFile.get()));
+  mSinceWriteback += frames;
+  if (mSinceWriteback >= kWritebackFrames)
+  {
+    mTarget.StartWriteback();
+    mSinceWriteback = 0;
+  }
+}
+
+void AudioFileWriter::Finish()
+{
+  // Closing writes the header's final sizes.
+  if (sf_close(mFile.release()) != 0)
+    Fail("completing the file failed");
+}
+
+void WriteAudioFile(const std::string& path, const AudioBuffer& audio, bool asFloat)
+{
+  const int format = OutputFormat(audio.fileFormat, asFloat);
+  AtomicFile target(path);
+  AudioFileWriter writer(target, format, audio.NumChannels(), audio.sampleRate);
+  const int channels = audio.NumChannels();
   const int64_t frames = audio.NumFrames();
   std::vector<float> interleaved(static_cast<size_t>(kWriteChunkFrames * channels));
-  bool ok = true;
-  for (int64_t start = 0; ok && start < frames; start += kWriteChunkFrames)
+  for (int64_t start = 0; start < frames; start += kWriteChunkFrames)
   {
     const int64_t n = std::min(kWriteChunkFrames, frames - start);
     for (int64_t i = 0; i < n; ++i)
       for (int c = 0; c < channels; ++c)
         interleaved[static_cast<size_t>(i * channels + c)] = audio.channels[c][static_cast<size_t>(start + i)];
-    ok = sf_writef_float(file, interleaved.data(), n) == n;
+    writer.Write(interleaved.data(), n);
   }
-  const std::string error = ok ? std::string() : sf_strerror(file);
-  if (sf_close(file) != 0 && ok)
-    throw HostError(path + ": cannot write: closing the file failed");
-  if (!ok)
-    throw HostError(path + ": cannot write: " + error);
+  writer.Finish();
   target.Commit();
 }
 

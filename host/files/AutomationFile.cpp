@@ -3,9 +3,9 @@
 #include "host/EscapedText.h"
 #include "host/HostError.h"
 #include "host/NumberText.h"
+#include "host/files/BoundedRead.h"
 
 #include <algorithm>
-#include <fstream>
 #include <sstream>
 
 namespace varnel::host {
@@ -20,18 +20,17 @@ std::string Trim(const std::string& s)
   return s.substr(first, last - first + 1);
 }
 
+std::string TooLarge(int64_t size)
+{
+  return std::to_string(size) + " bytes; an automation file holds at most " +
+         std::to_string(AutomationFile::kMaxBytes) + " bytes";
+}
+
 } // namespace
 
 AutomationFile AutomationFile::Read(const std::string& path)
 {
-  std::ifstream in(path, std::ios::binary);
-  if (!in)
-    throw HostError(path + ": cannot read the automation file");
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad())
-    throw HostError(path + ": cannot read the automation file");
-  return Parse(text.str(), path);
+  return Parse(ReadBoundedFile(path, "automation file", SizeRule { 0, kMaxBytes, TooLarge }), path);
 }
 
 AutomationFile AutomationFile::Parse(const std::string& text, const std::string& source)

@@ -19,6 +19,9 @@ struct AutomationEvent
 class AutomationFile
 {
 public:
+  // A regular file of at most this size (16 MiB, some hundred thousand changes).
+  static constexpr int64_t kMaxBytes = 16 << 20;
+
   // Throws HostError "FILE:LINE: ..." for a line that cannot be read.
   static AutomationFile Read(const std::string& path);
   static AutomationFile Parse(const std::string& text, const std::string& source);

@@ -1,29 +1,26 @@
 #include "host/files/StateChunkFile.h"
 
 #include "host/HostError.h"
+#include "host/files/BoundedRead.h"
 #include "host/files/StateChunkLayout.h"
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
-
-#include <sys/stat.h>
 
 namespace varnel::host {
+namespace {
+
+std::string WrongSize(int64_t size)
+{
+  return "not a Varnel state chunk (" + std::to_string(size) + " bytes, expected " + std::to_string(kStateChunkSize) +
+         ")";
+}
+
+} // namespace
 
 std::string ReadStateFile(const std::string& path)
 {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0)
-    throw HostError(path + ": no such file");
-  if (!S_ISREG(st.st_mode))
-    throw HostError(path + ": not a regular file");
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  if (!in || in.bad())
-    throw HostError(path + ": cannot read");
-  return bytes.str();
+  const SizeRule exactly { static_cast<int64_t>(kStateChunkSize), static_cast<int64_t>(kStateChunkSize), WrongSize };
+  return ReadBoundedFile(path, "", exactly);
 }
 
 void CheckStateChunk(const std::string& bytes, const std::string& source)

@@ -3,8 +3,11 @@
 // the plug-in's render procedure on a render thread of the host's own, its timers and the
 // host's parameter traffic (settings, automation, answers to set requests) on the thread
 // that runs the main loop, and delay compensation from the latency the plug-in reports.
+// The audio streams through bounded rings between a reading thread, the render thread and a
+// writing thread, so memory does not grow with the file's length.
 
 #include "host/files/AudioBuffer.h"
+#include "host/files/AudioStream.h"
 #include "host/files/AutomationFile.h"
 #include "host/instance/Bundle.h"
 #include "host/instance/InstanceSettings.h"
@@ -41,7 +44,7 @@ struct LatencyChange
 
 struct RenderOutcome
 {
-  AudioBuffer output;
+  AudioBuffer output;                        // only from the in-memory form
   RenderSummary summary;
   std::string stateOut;                      // the chunk saved after the render
   int alignment = 0;                         // samples the output was moved earlier by
@@ -49,7 +52,15 @@ struct RenderOutcome
   std::vector<std::string> pluginMessages;   // assertion reports and traces
 };
 
-// `sidechain` (its first channel) may be null. Throws HostError.
+// Throws HostError unless the side chain runs at the input's rate.
+void CheckSidechainRate(const AudioSource& sidechain, const AudioSource& input);
+
+// `sidechain` (its first channel) may be null. The output has the input's channels and length;
+// the sink is finished, not committed. Throws HostError, also for a fault found mid-stream.
+RenderOutcome RenderOffline(Bundle& bundle, RunLoop& loop, AudioSource& input, AudioSource* sidechain,
+                            AudioSink& output, const RenderSettings& settings);
+
+// The same with the audio in memory.
 RenderOutcome RenderOffline(Bundle& bundle, RunLoop& loop, const AudioBuffer& input, const AudioBuffer* sidechain,
                             const RenderSettings& settings);
 

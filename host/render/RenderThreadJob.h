@@ -1,12 +1,13 @@
 #pragma once
-// The render thread's side of an offline render: feeds the file block by block to the
-// instance's render procedure, stops before a block that automation is due at until the main
-// thread has delivered it, moves the output by the latency reported after the first block
-// and notes later latency changes. Allocates nothing while it runs.
+// The render thread's side of an offline render: takes the input block by block from the input
+// ring, stops before a block that automation is due at until the main thread has delivered it,
+// runs the instance's render procedure, moves the output by the latency reported after the first
+// block (flushing the tail through once the input has ended) into the output ring, and notes
+// later latency changes. Allocates nothing while it runs.
 
-#include "host/files/AudioBuffer.h"
 #include "host/render/OfflineRender.h"
 #include "host/instance/PluginInstance.h"
+#include "host/render/SampleRing.h"
 
 #include <array>
 #include <atomic>
@@ -26,9 +27,13 @@ struct RenderHandOver
 {
   std::atomic<int64_t> framesDone { 0 };
   std::atomic<bool> finished { false };
-  // The render thread asks for the automation due at a block start and waits until it is served.
+  // The render thread asks for the automation due at a block start and waits until it is served
+  // (or told to stop).
+  static constexpr int64_t kStopped = -2;
   std::atomic<int64_t> requestedBlock { -1 };
   std::atomic<int64_t> servedBlock { -1 };
+  // The input's length, told by the reading thread once it has seen the end.
+  std::atomic<int64_t> inputFrames { -1 };
 };
 
 class RenderThreadJob
@@ -36,10 +41,10 @@ class RenderThreadJob
 public:
   static constexpr size_t kMaxRecordedLatencyChanges = 16;
 
-  // `output` must hold the input's channels and frames.
-  RenderThreadJob(PluginInstance& instance, const AudioBuffer& input, const AudioBuffer* sidechain,
-                  const RenderSettings& settings, const std::vector<ResolvedEvent>& events, RenderHandOver& handOver,
-                  AudioBuffer& output);
+  // `input` holds the channels, then the side chain when `hasSidechain`; `output` the channels.
+  RenderThreadJob(PluginInstance& instance, double sampleRate, bool hasSidechain, const RenderSettings& settings,
+                  const std::vector<ResolvedEvent>& events, RenderHandOver& handOver, SampleRing& input,
+                  SampleRing& output);
 
   void Run();
 
@@ -47,16 +52,17 @@ public:
   const std::vector<LatencyChange>& LatencyChanges() const { return mLatencyChanges; }
 
 private:
-  static void Fill(float* dst, const std::vector<float>& src, int64_t pos, int n);
   void WaitForAutomation(int64_t pos);
+  void RenderBlocks();
 
   PluginInstance& mInstance;
-  const AudioBuffer& mInput;
-  const AudioBuffer* mSidechain;
+  const double mRate;
+  const bool mHasSidechain;
   const RenderSettings& mSettings;
   const std::vector<ResolvedEvent>& mEvents;
   RenderHandOver& mHandOver;
-  AudioBuffer& mOutput;
+  SampleRing& mInput;
+  SampleRing& mOutput;
   std::array<std::vector<float>, PluginInstance::kMaxChannels> mIn;
   std::array<std::vector<float>, PluginInstance::kMaxChannels> mOut;
   std::vector<float> mSide;

@@ -1,19 +1,9 @@
 #include "host/render/Summary.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 namespace varnel::host {
-
-double PeakOf(const AudioBuffer& audio)
-{
-  double peak = 0.0;
-  for (const auto& channel : audio.channels)
-    for (const float s : channel)
-      peak = std::max(peak, static_cast<double>(std::fabs(s)));
-  return peak;
-}
 
 std::string FormatDbfs(double magnitude)
 {
@@ -29,8 +19,15 @@ std::string FormatSummary(const RenderSummary& s)
   char meter[32] = "n/a";
   if (s.meter)
     std::snprintf(meter, sizeof meter, "%.3f", *s.meter);
-  return std::to_string(s.frames) + " frames, latency " + std::to_string(s.latency) + " samples, peak in " +
-         FormatDbfs(s.peakIn) + ", peak out " + FormatDbfs(s.peakOut) + ", meter " + meter;
+  std::string line = std::to_string(s.frames) + " frames, latency " + std::to_string(s.latency) +
+                     " samples, peak in " + FormatDbfs(s.peakIn) + ", peak out " + FormatDbfs(s.peakOut) +
+                     ", meter " + meter;
+  if (s.peakIn > 1.0)
+    line += "; the input peaks above full scale";
+  if (s.clipped && *s.clipped > 0)
+    line += "; " + std::to_string(*s.clipped) + (*s.clipped == 1 ? " sample" : " samples") +
+            " clipped at full scale in the output";
+  return line;
 }
 
 } // namespace varnel::host

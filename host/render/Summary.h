@@ -1,7 +1,6 @@
 #pragma once
-// The one line a render ends with: frames, reported latency, peaks and the last meter reading.
-
-#include "host/files/AudioBuffer.h"
+// The one line a render ends with: frames, reported latency, peaks and the last meter reading,
+// and where the levels went beyond full scale.
 
 #include <cstdint>
 #include <optional>
@@ -16,9 +15,9 @@ struct RenderSummary
   double peakIn = 0.0;  // linear magnitude
   double peakOut = 0.0; // linear magnitude
   std::optional<double> meter; // last reading the plug-in handed to its editor, if it tells
+  std::optional<int64_t> clipped; // samples beyond full scale, for an output that clips them
 };
 
-double PeakOf(const AudioBuffer& audio);
 // "-inf" for silence, else one decimal.
 std::string FormatDbfs(double magnitude);
 std::string FormatSummary(const RenderSummary& summary);

@@ -18,8 +18,10 @@ TEST(RenderCommand, WritesOutInTheInputsFormatWithStateAndASummaryLine)
                                        "--set", "Threshold=1.2", "--set", "Compression=6", "--set", "Output Gain=4",
                                        "--set", "oversampling=1", "--state-out", dir.File("out.state") });
   ASSERT_EQ(r.code, 0) << r.err;
+  // +4 dB into 16 bits: the summary counts the samples the integer output clipped.
   EXPECT_TRUE(std::regex_match(r.out, std::regex("24000 frames, latency 64 samples, peak in -?[0-9]+\\.[0-9] dBFS, "
-                                                 "peak out -?[0-9]+\\.[0-9] dBFS, meter [0-9]\\.[0-9]{3}\n")))
+                                                 "peak out -?[0-9]+\\.[0-9] dBFS, meter [0-9]\\.[0-9]{3}"
+                                                 "; 336 samples clipped at full scale in the output\n")))
       << r.out;
   const AudioBuffer out = ReadAudioFile(dir.File("out.wav"));
   EXPECT_EQ(out.fileFormat, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
