@@ -20,17 +20,19 @@ constexpr int kRate = 48000;
 constexpr int64_t kFileFrames = int64_t { kRate } * 300;
 constexpr int kSignalFrames = kRate * 4;
 
-// The input file, written once per run: the test material repeated to the file's length.
-const std::string& InputFile()
+// The input file, written once per run and removed at its end: the test material repeated to
+// the file's length.
+struct InputFileOfTheRun
 {
-  static const std::string path = [] {
-    const std::string file = (std::filesystem::temp_directory_path() / "varnel-render-bench-in.wav").string();
+  InputFileOfTheRun()
+  : path((std::filesystem::temp_directory_path() / "varnel-render-bench-in.wav").string())
+  {
     const StereoSignal signal = MakeTestSignal(kSignalFrames);
     SF_INFO info {};
     info.samplerate = kRate;
     info.channels = 2;
     info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_24;
-    SNDFILE* out = sf_open(file.c_str(), SFM_WRITE, &info);
+    SNDFILE* out = sf_open(path.c_str(), SFM_WRITE, &info);
     std::vector<double> interleaved(2 * static_cast<size_t>(kSignalFrames));
     for (int i = 0; i < kSignalFrames; ++i)
     {
@@ -40,9 +42,16 @@ const std::string& InputFile()
     for (int64_t done = 0; done < kFileFrames; done += kSignalFrames)
       sf_writef_double(out, interleaved.data(), std::min<int64_t>(kSignalFrames, kFileFrames - done));
     sf_close(out);
-    return file;
-  }();
-  return path;
+  }
+  ~InputFileOfTheRun() { std::remove(path.c_str()); }
+
+  const std::string path;
+};
+
+const std::string& InputFile()
+{
+  static const InputFileOfTheRun file;
+  return file.path;
 }
 
 void BM_WholeRender(benchmark::State& state)
