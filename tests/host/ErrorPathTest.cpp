@@ -1,6 +1,7 @@
 #include "host/files/AudioFileReader.h"
 #include "host/instance/Bundle.h"
-#include "tests/host/HostProcess.h"
+#include "tests/host/LongSignal.h"
+#include "tests/support/HostProcess.h"
 #include "tests/host/HostTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -298,9 +299,10 @@ TEST_F(FileRules, ASignalDuringARenderLeavesNothingAndExitsWith128PlusIt)
   for (const int sig : { SIGINT, SIGTERM, SIGHUP, SIGQUIT })
   {
     SCOPED_TRACE(sig);
-    const ProcessResult r = RunHostProcess(Render({ dir.File("long.wav"), dir.File("existing.wav"), "--set",
-                                                    "Oversampling=1", "--state-out", dir.File("new.state") }),
-                                           { 0, sig, 1000 });
+    const testsupport::HostRun r =
+      testsupport::RunHostProcess(Render({ dir.File("long.wav"), dir.File("existing.wav"), "--set", "Oversampling=1",
+                                           "--state-out", dir.File("new.state") }),
+                                  { .signal = sig, .signalAfterMs = 1000 });
     EXPECT_EQ(r.code, 128 + sig) << r.err;
     EXPECT_NE(r.err.find("stopped by SIG"), std::string::npos) << r.err;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
@@ -309,10 +311,11 @@ TEST_F(FileRules, ASignalDuringARenderLeavesNothingAndExitsWith128PlusIt)
   }
   // A FIFO nobody reads holds the finished render at its door; a signal still ends the wait.
   // (An emulator restarts the blocked open without passing the signal on.)
-  if (HostRunsUnderEmulator())
+  if (testsupport::HostRunsUnderEmulator())
     return;
   ASSERT_EQ(::mkfifo(dir.File("unread").c_str(), 0666), 0);
-  const ProcessResult waiting = RunHostProcess(Render({ dir.File("in.wav"), dir.File("unread") }), { 0, SIGINT, 1500 });
+  const testsupport::HostRun waiting =
+    testsupport::RunHostProcess(Render({ dir.File("in.wav"), dir.File("unread") }), { .signal = SIGINT, .signalAfterMs = 1500 });
   EXPECT_EQ(waiting.code, 128 + SIGINT) << waiting.err;
   EXPECT_TRUE(IsType(dir.File("unread"), S_IFIFO));
 }
@@ -344,7 +347,8 @@ TEST_F(FileRules, AnOutTheUserCannotWriteIsRefused)
   fs::permissions(dir.Path(), fs::perms(0755));
   fs::permissions(dir.File("in.wav"), fs::perms(0644));
   fs::permissions(dir.File("existing.wav"), fs::perms(0444));
-  const ProcessResult r = RunHostProcess(Render({ dir.File("in.wav"), dir.File("existing.wav") }), { kNobody });
+  const testsupport::HostRun r =
+    testsupport::RunHostProcess(Render({ dir.File("in.wav"), dir.File("existing.wav") }), { .uid = kNobody });
   if (r.code == 126)
     GTEST_SKIP() << "cannot run as another user here";
   EXPECT_EQ(r.code, 1) << r.err;

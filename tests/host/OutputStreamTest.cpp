@@ -58,7 +58,7 @@ TEST(OutputStream, AWriteErrorOnStandardOutputIsOneLineAndExit1)
       SCOPED_TRACE((how == Broken::FullDevice ? "/dev/full: " : "closed pipe: ") + c.args[0] + " " + c.args.back());
       const int fd = BrokenOutput(how);
       ASSERT_GE(fd, 0);
-      const testsupport::HostRun run = testsupport::RunHostProcess(c.args, fd);
+      const testsupport::HostRun run = testsupport::RunHostProcess(c.args, { .stdoutFd = fd });
       ::close(fd);
       EXPECT_EQ(run.signal, 0);
       EXPECT_EQ(run.code, 1) << run.err;

@@ -1,4 +1,5 @@
-#include "tests/host/HostProcess.h"
+#include "tests/host/LongSignal.h"
+#include "tests/support/HostProcess.h"
 #include "tests/host/HostTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +12,7 @@ namespace {
 // beyond the noise of a process's start-up.
 TEST(RenderMemory, PeakResidentSizeDoesNotGrowWithTheFilesLength)
 {
-  if (HostRunsUnderEmulator())
+  if (testsupport::HostRunsUnderEmulator())
     GTEST_SKIP() << "the peak memory would be the emulator's";
   TempDir dir;
   constexpr int kRate = 48000;
@@ -22,7 +23,7 @@ TEST(RenderMemory, PeakResidentSizeDoesNotGrowWithTheFilesLength)
   for (int i = 0; i < 2; ++i)
   {
     const std::string name = names[i];
-    const ProcessResult r = RunHostProcess({ "render", dir.File(name + ".wav"), dir.File(name + "-out.wav"),
+    const testsupport::HostRun r = testsupport::RunHostProcess({ "render", dir.File(name + ".wav"), dir.File(name + "-out.wav"),
                                              "--bundle", BundlePath(), "--quiet" });
     ASSERT_EQ(r.code, 0) << r.err;
     peak[i] = r.peakRssKb;
