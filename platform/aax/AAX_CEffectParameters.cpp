@@ -16,6 +16,18 @@ AAX_Result CopyText(const std::string& text, char* out, int32_t size)
   return AAX_SUCCESS;
 }
 
+// One value read from a parameter into a caller's out-parameter.
+template <class T, class Read>
+AAX_Result ReadParameter(const AAX_CParameter* p, T* out, Read read)
+{
+  if (!p)
+    return AAX_ERROR_INVALID_PARAMETER_ID;
+  if (!out)
+    return AAX_ERROR_NULL_OBJECT;
+  *out = read(*p);
+  return AAX_SUCCESS;
+}
+
 constexpr int32_t kMaxChunks = 64;
 
 } // namespace
@@ -89,35 +101,18 @@ AAX_Result AAX_CEffectParameters::GetParameterName(AAX_CParamID id, char* name, 
 
 AAX_Result AAX_CEffectParameters::GetParameterNormalizedValue(AAX_CParamID id, double* normalized) const
 {
-  const AAX_CParameter* p = FindParameter(id);
-  if (!p)
-    return AAX_ERROR_INVALID_PARAMETER_ID;
-  if (!normalized)
-    return AAX_ERROR_NULL_OBJECT;
-  *normalized = p->GetNormalizedValue();
-  return AAX_SUCCESS;
+  return ReadParameter(FindParameter(id), normalized, [](const AAX_CParameter& p) { return p.GetNormalizedValue(); });
 }
 
 AAX_Result AAX_CEffectParameters::GetParameterDefaultNormalizedValue(AAX_CParamID id, double* normalized) const
 {
-  const AAX_CParameter* p = FindParameter(id);
-  if (!p)
-    return AAX_ERROR_INVALID_PARAMETER_ID;
-  if (!normalized)
-    return AAX_ERROR_NULL_OBJECT;
-  *normalized = p->GetDefaultNormalizedValue();
-  return AAX_SUCCESS;
+  return ReadParameter(FindParameter(id), normalized,
+                       [](const AAX_CParameter& p) { return p.GetDefaultNormalizedValue(); });
 }
 
 AAX_Result AAX_CEffectParameters::GetParameterNumberOfSteps(AAX_CParamID id, int32_t* steps) const
 {
-  const AAX_CParameter* p = FindParameter(id);
-  if (!p)
-    return AAX_ERROR_INVALID_PARAMETER_ID;
-  if (!steps)
-    return AAX_ERROR_NULL_OBJECT;
-  *steps = p->Taper().NumberOfSteps();
-  return AAX_SUCCESS;
+  return ReadParameter(FindParameter(id), steps, [](const AAX_CParameter& p) { return p.Taper().NumberOfSteps(); });
 }
 
 AAX_Result AAX_CEffectParameters::GetParameterValueFromString(AAX_CParamID id, double* normalized,

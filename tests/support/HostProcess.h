@@ -3,10 +3,9 @@
 // output on a given descriptor (a full device, a pipe nobody reads), exit by a signal, peak
 // memory, another user's permissions.
 
+#include "tests/support/ChildProcess.h"
 #include "tests/support/HostProgram.h"
 
-#include <fcntl.h>
-#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -42,28 +41,7 @@ inline HostRun RunHostProcess(const std::vector<std::string>& args, const HostPr
   int errPipe[2];
   if (pipe(errPipe) != 0)
     return {};
-  const pid_t parent = getpid();
-  const pid_t pid = fork();
-  if (pid == 0)
-  {
-    prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (getppid() != parent)
-      _exit(127);
-    const int null = open("/dev/null", O_RDWR);
-    dup2(null, STDIN_FILENO);
-    dup2(options.stdoutFd >= 0 ? options.stdoutFd : null, STDOUT_FILENO);
-    dup2(errPipe[1], STDERR_FILENO);
-    for (int fd = 3; fd < 1024; ++fd)
-      close(fd);
-    if (options.uid != 0 && (setgid(options.uid) != 0 || setuid(options.uid) != 0))
-      _exit(126);
-    std::vector<char*> argv;
-    for (const std::string& w : words)
-      argv.push_back(const_cast<char*>(w.c_str()));
-    argv.push_back(nullptr);
-    execvp(argv[0], argv.data());
-    _exit(127);
-  }
+  const pid_t pid = SpawnChild(words, ChildSetup{ -1, options.stdoutFd, errPipe[1], options.uid });
   close(errPipe[1]);
   HostRun run;
   if (pid < 0)
