@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/FrameCounters.h"
 #include "host/commands/Commands.h"
 #include "tests/support/TestSignal.h"
 
@@ -61,6 +62,7 @@ void BM_WholeRender(benchmark::State& state)
   const std::vector<std::string> argv { "render", InputFile(), out, "--bundle", VARNEL_BENCH_BUNDLE, "--quiet",
                                         "--set", "Threshold=1", "--set", "Compression=4",
                                         "--set", oversampling ? "Oversampling=1" : "Oversampling=0" };
+  const LoopClock clock(LoopClock::kWallClock);
   for (auto _ : state)
   {
     // Each render writes a new file, as a bounce usually does, not one replacing the last.
@@ -75,9 +77,7 @@ void BM_WholeRender(benchmark::State& state)
     }
   }
   std::remove(out.c_str());
-  const double frames = static_cast<double>(kFileFrames) * static_cast<double>(state.iterations());
-  state.counters["ns_per_frame"] = benchmark::Counter(frames, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-  state.counters["realtime_x"] = benchmark::Counter(frames / kRate, benchmark::Counter::kIsRate);
+  ReportFrames(state, static_cast<double>(kFileFrames) * static_cast<double>(state.iterations()), kRate, clock);
 }
 // Argument: oversampling factor. Wall-clock time, as the render runs on several threads.
 BENCHMARK(BM_WholeRender)->ArgName("factor")->Arg(0)->Arg(2)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
