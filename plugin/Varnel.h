@@ -46,6 +46,13 @@ public:
 private:
   friend struct VarnelInspector; // tests look at the fields
 
+  // The passes of ProcessBlock over one chunk of a block, in this order; all on the render thread.
+  struct BlockState;
+  struct Chunk;
+  void ColourPass(Chunk& chunk);                                // colouring and the side-chain pair
+  void DetectorPass(Chunk& chunk, BlockState& block);           // detector and gain law
+  void GainPass(Chunk& chunk, const BlockState& block);         // gain stage, output and meter
+
   OversamplingSetting GetOversampling() const { return mOversampling.load(std::memory_order_relaxed); }
 
   double mGain = 0.0;
