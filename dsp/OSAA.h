@@ -133,6 +133,9 @@ public:
     otherSignNonOffsets = 64;
   }
 
+  // The value stored k calls ago (0 the newest, up to 128), its offset included.
+  double history(int k) const { return ring[pos + k]; }
+
   // The offset the last call added (+1e-15 or -1e-15; +1e-15 before the first call).
   double denormalOffset() const { return offset; }
 
