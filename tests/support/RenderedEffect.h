@@ -41,12 +41,12 @@ public:
   RenderedEffect(const RenderedEffect&) = delete;
   RenderedEffect& operator=(const RenderedEffect&) = delete;
 
-  // A host-visible parameter set by the host to a value in its own units.
-  bool Set(int paramIdx, double value)
+  // A host-visible parameter set by the host, in its own units or normalized to 0 to 1.
+  bool Set(int paramIdx, double value) { return SetNormalized(paramIdx, varnel->GetParam(paramIdx)->ToNormalized(value)); }
+  bool SetNormalized(int paramIdx, double normalized)
   {
     char id[12];
     std::snprintf(id, sizeof(id), "%d", paramIdx + 1);
-    const double normalized = varnel->GetParam(paramIdx)->ToNormalized(value);
     return effect->UpdateParameterNormalizedValue(id, normalized) == AAX_SUCCESS;
   }
 

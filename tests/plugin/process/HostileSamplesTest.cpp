@@ -14,6 +14,7 @@
 
 #include "config/EParams.h"
 #include "tests/support/RenderedEffect.h"
+#include "tests/support/StateFinite.h"
 #include "tests/support/TestSignal.h"
 #include "tests/support/VarnelInspector.h"
 
@@ -113,32 +114,11 @@ void RenderAll(testhost::RenderedEffect& fx, const Material& m, std::vector<floa
   }
 }
 
-// Every value the effect carries from one sample to the next, and the last sample's work
-// values, are finite.
 void ExpectStateFinite(Varnel& varnel, const std::string& where)
 {
-  VarnelInspector in(varnel);
-  std::vector<std::pair<const char*, double>> values = {
-    {"mGain", in.mGain}, {"mVUValue", in.mVUValue}, {"mMeterGain", in.mMeterGain}, {"VU level", in.mVU.level},
-    {"envelope", in.mComp.envelope}, {"attackCoef", in.mComp.attackCoef}, {"releaseCoef", in.mComp.releaseCoef},
-    {"comp gainDB", in.mComp.gainDB}, {"slope", in.mComp.slope}, {"mGainDB", in.mGainDB},
-    {"mDetectorIn", in.mDetectorIn}, {"hpf z1", in.mSidechainHPF.z1}, {"hpf z2", in.mSidechainHPF.z2},
-    {"band L z1", in.mInputBandL.z1}, {"band L z2", in.mInputBandL.z2}, {"band R z1", in.mInputBandR.z1},
-    {"band R z2", in.mInputBandR.z2}, {"delay L output", in.mDryDelayL.output}, {"delay R output", in.mDryDelayR.output},
-    {"mDenormalOffset", in.mDenormalOffset},
-  };
-  for (int c = 0; c < 2; ++c)
-    for (const double* pair : {in.mSaturated, in.mSidechain, in.mOSWork, in.mOSOut, in.mWet, in.mWetOut, in.mDry, in.mOut})
-      values.emplace_back("per-sample pair", pair[c]);
-  for (const OSAA* f : {&in.mUpsamplerL, &in.mDownsamplerL, &in.mUpsamplerR, &in.mDownsamplerR})
-    for (int k = 0; k < OSAA::kTaps; ++k)
-      values.emplace_back("half-band history", f->history(k));
-  for (const maxiDelayline* d : {&in.mDryDelayL, &in.mDryDelayR})
-    for (int k = 0; k < 64; ++k)
-      values.emplace_back("dry delay", d->buffer[k]);
-  for (const auto& [name, v] : values)
-    ASSERT_TRUE(std::isfinite(v)) << name << " is " << v << " " << where;
-  EXPECT_LE(in.mVUValue, 1.5) << where;
+  const char* field = FirstNonFiniteState(varnel);
+  EXPECT_EQ(field, nullptr) << field << " not finite " << where;
+  EXPECT_LE(VarnelInspector(varnel).mVUValue, 1.5) << where;
 }
 
 void PrintTo(const HostileCase& c, std::ostream* os) { *os << c.name; }
