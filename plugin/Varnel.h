@@ -52,6 +52,7 @@ private:
   void ColourPass(Chunk& chunk);                                // colouring and the side-chain pair
   void DetectorPass(Chunk& chunk, BlockState& block);           // detector and gain law
   void GainPass(Chunk& chunk, const BlockState& block);         // gain stage, output and meter
+  void OversampledRun(Chunk& chunk, int begin, int end);        // the gain stage's 2x samples
 
   OversamplingSetting GetOversampling() const { return mOversampling.load(std::memory_order_relaxed); }
 

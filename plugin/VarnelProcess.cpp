@@ -5,6 +5,8 @@
 
 #include "plugin/Varnel.h"
 
+#include "dsp/HalfBandRun.h"
+
 namespace {
 
 constexpr int kDryDelay = 64;     // samples; the delay of the up- and down-sampling filters in series
@@ -105,6 +107,8 @@ struct Varnel::Chunk
   double colouredR[kChunkFrames];
   double sidechainMeans[kChunkFrames];
   double gains[kChunkFrames];
+  double wet[2][kChunkFrames]; // after the gain, before the output gain
+  double dry[2][kChunkFrames];
   double processed[2][kChunkFrames];
 };
 
@@ -244,60 +248,50 @@ void Varnel::DetectorPass(Chunk& chunk, BlockState& block)
 // Gain stage at the base rate or at twice the rate, mix, output, meter.
 void Varnel::GainPass(Chunk& chunk, const BlockState& block)
 {
-  const double* inL = chunk.in[0];
-  const double* inR = chunk.in[1];
+  const int n = chunk.n;
+  int factors[kChunkFrames];
+  for (int i = 0; i < n; ++i)
+    factors[i] = GetOversampling().factor;
+  // Wet and dry samples, by runs of samples with one factor.
+  for (int begin = 0; begin < n;)
+  {
+    int end = begin + 1;
+    while (end < n && factors[end] == factors[begin])
+      ++end;
+    if (factors[begin] == 2)
+      OversampledRun(chunk, begin, end);
+    else
+      for (int i = begin; i < end; ++i)
+      {
+        chunk.wet[0][i] = chunk.gains[i] * Saturate(chunk.colouredL[i]);
+        chunk.wet[1][i] = chunk.gains[i] * Saturate(chunk.colouredR[i]);
+        chunk.dry[0][i] = FiniteOrSilence(chunk.in[0][i]);
+        chunk.dry[1][i] = FiniteOrSilence(chunk.in[1][i]);
+      }
+    begin = end;
+  }
+
   double offset = mDenormalOffset;
   VUClass vu = mVU;
   double vuValue = mVUValue;
-  double g = 0.0, meterGain = 0.0;
-  double wetL = 0.0, wetR = 0.0, dryL = 0.0, dryR = 0.0, outL = 0.0, outR = 0.0;
-  double outputGain = 0.0;
-  for (int i = 0; i < chunk.n; ++i)
+  double meterGain = 0.0, outL = 0.0, outR = 0.0, outputGain = 0.0;
+  for (int i = 0; i < n; ++i)
   {
     offset = -offset;
-    const double cL = chunk.colouredL[i];
-    const double cR = chunk.colouredR[i];
-    g = chunk.gains[i];
-    if (GetOversampling().factor == 2)
-    {
-      // First sub-sample: the coloured samples; second: zeros. The
-      // down-samplers' second results are never used, so never formed.
-      mDownsamplerL.push(2.0 * (g * Saturate(mUpsamplerL.process(cL))));
-      mDownsamplerR.push(2.0 * (g * Saturate(mUpsamplerR.process(cR))));
-      mUpsamplerL.push(0.0);
-      mUpsamplerR.push(0.0);
-      double results[4];
-      OSAA::outputs(mDownsamplerL, mDownsamplerR, mUpsamplerL, mUpsamplerR, results);
-      mDownsamplerL.push(2.0 * (g * Saturate(results[2])));
-      mDownsamplerR.push(2.0 * (g * Saturate(results[3])));
-      wetL = results[0];
-      wetR = results[1];
-      mOSOut[0] = wetL;
-      mOSOut[1] = wetR;
-      dryL = mDryDelayL.dl(FiniteOrSilence(inL[i]), kDryDelay);
-      dryR = mDryDelayR.dl(FiniteOrSilence(inR[i]), kDryDelay);
-    }
-    else
-    {
-      wetL = g * Saturate(cL);
-      wetR = g * Saturate(cR);
-      dryL = FiniteOrSilence(inL[i]);
-      dryR = FiniteOrSilence(inR[i]);
-    }
     outputGain = mOutputGain.load(std::memory_order_relaxed);
     const double mix = mMix.load(std::memory_order_relaxed);
-    outL = (1.0 - mix) * dryL + mix * (outputGain * wetL);
-    outR = (1.0 - mix) * dryR + mix * (outputGain * wetR);
+    outL = (1.0 - mix) * chunk.dry[0][i] + mix * (outputGain * chunk.wet[0][i]);
+    outR = (1.0 - mix) * chunk.dry[1][i] + mix * (outputGain * chunk.wet[1][i]);
     if (mEngaged.load(std::memory_order_relaxed) != 0)
     {
       chunk.processed[0][i] = WithinFloat(outL - offset);
       chunk.processed[1][i] = WithinFloat(outR - offset);
-      meterGain = g; // exp of the same gain in dB
+      meterGain = chunk.gains[i]; // exp of the same gain in dB
     }
     else
     {
-      chunk.processed[0][i] = inL[i];
-      chunk.processed[1][i] = inR[i];
+      chunk.processed[0][i] = chunk.in[0][i];
+      chunk.processed[1][i] = chunk.in[1][i];
       meterGain = 0.0;
     }
     vuValue = vu.step(meterGain, block.vuCoef);
@@ -305,18 +299,121 @@ void Varnel::GainPass(Chunk& chunk, const BlockState& block)
   mDenormalOffset = offset;
   mVU = vu;
   mVUValue = vuValue;
-  mOSWork[0] = chunk.colouredL[chunk.n - 1];
-  mOSWork[1] = chunk.colouredR[chunk.n - 1];
-  mGain = g;
-  mWet[0] = wetL;
-  mWet[1] = wetR;
-  mWetOut[0] = outputGain * wetL;
-  mWetOut[1] = outputGain * wetR;
-  mDry[0] = dryL;
-  mDry[1] = dryR;
+  mOSWork[0] = chunk.colouredL[n - 1];
+  mOSWork[1] = chunk.colouredR[n - 1];
+  mGain = chunk.gains[n - 1];
+  for (int c = 0; c < 2; ++c)
+  {
+    mWet[c] = chunk.wet[c][n - 1];
+    mWetOut[c] = outputGain * chunk.wet[c][n - 1];
+    mDry[c] = chunk.dry[c][n - 1];
+  }
   mOut[0] = outL;
   mOut[1] = outR;
   mMeterGain = meterGain;
+}
+
+// Samples [begin, end) of the chunk at twice the rate. Per host sample each half-band filter
+// takes two calls: the up-sampler the coloured sample, then 0.0; the down-sampler the wet
+// values of those two sub-samples, of which only the first call's result is used. No call's
+// window holds a result of the same run's filter outputs that is not known before the run,
+// so every filter's results for the run are formed together, calls side by side.
+void Varnel::OversampledRun(Chunk& chunk, int begin, int end)
+{
+  constexpr int kBack = 64; // host samples that a call's window reaches back
+  const int r = end - begin;
+  for (int c = 0; c < 2; ++c)
+  {
+    OSAA& up = c == 0 ? mUpsamplerL : mUpsamplerR;
+    OSAA& down = c == 0 ? mDownsamplerL : mDownsamplerR;
+    const double* coloured = (c == 0 ? chunk.colouredL : chunk.colouredR) + begin;
+    const double* gains = chunk.gains + begin;
+    double* wet = chunk.wet[c] + begin;
+
+    // The values each filter stores (input plus offset) at its first and second call of the
+    // host samples begin - 64 to end - 1, at index kBack + i for sample begin + i.
+    double upFirst[kBack + kChunkFrames], upSecond[kBack + kChunkFrames];
+    double downFirst[kBack + kChunkFrames], downSecond[kBack + kChunkFrames];
+    for (int j = 0; j < kBack; ++j)
+    {
+      upSecond[kBack - 1 - j] = up.history(2 * j);
+      upFirst[kBack - 1 - j] = up.history(2 * j + 1);
+      downSecond[kBack - 1 - j] = down.history(2 * j);
+      downFirst[kBack - 1 - j] = down.history(2 * j + 1);
+    }
+    // Each first call adds the negated offset of the call before, each second call that one.
+    const double upOffset = up.denormalOffset();
+    const double downOffset = down.denormalOffset();
+    double sums[kChunkFrames], firstIn[kChunkFrames], secondIn[kChunkFrames];
+    for (int i = 0; i < r; ++i)
+    {
+      upFirst[kBack + i] = coloured[i] + -upOffset;
+      upSecond[kBack + i] = 0.0 + upOffset;
+    }
+    // A first call's odd distances hold the second calls' values of the samples before it,
+    // a second call's those of the first calls up to its own sample. The up-sampler's second
+    // calls store the bare offset, so its first calls' sums are mostly one and the same.
+    bool bareOffsets = true;
+    for (int k = 0; k < kBack + r; ++k)
+      bareOffsets &= upSecond[k] == upOffset;
+    if (bareOffsets)
+      std::fill(sums, sums + r, halfband::OddSum(upSecond + kBack - 1));
+    else
+      halfband::OddSums(upSecond + kBack - 1, sums, r);
+    for (int i = 0; i < r; ++i)
+    {
+      const double u = (sums[i] + upFirst[kBack + i - 32] * OSAA::coefficients[64]) - -upOffset;
+      firstIn[i] = 2.0 * (gains[i] * Saturate(u));
+      downFirst[kBack + i] = firstIn[i] + -downOffset;
+    }
+    halfband::OddSums(upFirst + kBack, sums, r);
+    for (int i = 0; i < r; ++i)
+    {
+      const double z = (sums[i] + upSecond[kBack + i - 32] * OSAA::coefficients[64]) - upOffset;
+      secondIn[i] = 2.0 * (gains[i] * Saturate(z));
+      downSecond[kBack + i] = secondIn[i] + downOffset;
+    }
+    halfband::OddSums(downSecond + kBack - 1, sums, r);
+    for (int i = 0; i < r; ++i)
+      wet[i] = (sums[i] + downFirst[kBack + i - 32] * OSAA::coefficients[64]) - -downOffset;
+
+    // A value that may overflow, or NaN, makes the filter add every term, zero taps
+    // included; then the calls are made one by one instead.
+    bool suspect = false;
+    for (const double* values : {upFirst, upSecond, downFirst, downSecond})
+      for (int k = 0; k < kBack + r; ++k)
+        suspect |= OSAA::isSuspect(values[k]) != 0;
+    if (suspect)
+      for (int i = 0; i < r; ++i)
+      {
+        down.push(2.0 * (gains[i] * Saturate(up.process(coloured[i]))));
+        const double z = up.process(0.0);
+        wet[i] = down.output();
+        down.push(2.0 * (gains[i] * Saturate(z)));
+      }
+    else
+    {
+      double calls[2 * kChunkFrames];
+      for (int i = 0; i < r; ++i)
+      {
+        calls[2 * i] = coloured[i];
+        calls[2 * i + 1] = 0.0;
+      }
+      up.pushRun(calls, 2 * r);
+      for (int i = 0; i < r; ++i)
+      {
+        calls[2 * i] = firstIn[i];
+        calls[2 * i + 1] = secondIn[i];
+      }
+      down.pushRun(calls, 2 * r);
+    }
+
+    maxiDelayline& delay = c == 0 ? mDryDelayL : mDryDelayR;
+    for (int i = begin; i < end; ++i)
+      chunk.dry[c][i] = delay.dl(FiniteOrSilence(chunk.in[c][i]), kDryDelay);
+  }
+  mOSOut[0] = chunk.wet[0][end - 1];
+  mOSOut[1] = chunk.wet[1][end - 1];
 }
 
 void Varnel::OnIdle()
