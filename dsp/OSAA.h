@@ -88,13 +88,11 @@ public:
     sameSignNonOffsets = 0;
     otherSignNonOffsets = 0;
     for (int k = 0; k < kTaps; ++k)
-    {
       suspects += isSuspect(h[k]);
-      if (k % 2 == 0)
-        sameSignNonOffsets += h[k] != offset;
-      else
-        otherSignNonOffsets += h[k] != -offset;
-    }
+    for (int k = 0; k < kTaps; k += 2)
+      sameSignNonOffsets += h[k] != offset;
+    for (int k = 1; k < kTaps; k += 2)
+      otherSignNonOffsets += h[k] != -offset;
   }
 
   // The second half of process(): the result for the values stored so far.
@@ -158,6 +156,9 @@ public:
     sameSignNonOffsets = 65;
     otherSignNonOffsets = 64;
   }
+
+  // Values in the window that make every term take part.
+  int suspectCount() const { return suspects; }
 
   // The value stored k calls ago (0 the newest, up to 128), its offset included.
   double history(int k) const { return ring[pos + k]; }

@@ -45,25 +45,26 @@ double RoundToFloat(double v)
 // values of ordinary audio, and of anything the chain keeps finite, as they are.
 
 // A non-finite sample counts as silence.
-double FiniteOrSilence(double x) { return std::isfinite(x) ? x : 0.0; }
+double FiniteOrSilence(double x) { return std::fabs(x) <= std::numeric_limits<double>::max() ? x : 0.0; }
 
 // The largest magnitude the colouring takes in: the band-pass gives at most
 // about 2.8 times its input, and twice through the colouring polynomial then
 // stays a finite double (1e8 gives about 1e292; 1e9 would overflow).
 constexpr double kColouringInputLimit = 1e8;
 
-double ColouringInput(double x)
+// Limits v to [-limit, limit], and NaN to 0.
+double Limit(double v, double limit)
 {
-  return std::clamp(FiniteOrSilence(x), -kColouringInputLimit, kColouringInputLimit);
+  if (std::fabs(v) <= limit) // every ordinary sample
+    return v;
+  return v > 0.0 ? limit : v < 0.0 ? -limit : 0.0;
 }
 
+double ColouringInput(double x) { return Limit(FiniteOrSilence(x), kColouringInputLimit); }
+
 // Within the range of single precision, where the host's samples and the
-// detector's roundings live; beyond it they would be infinite. Not for NaN.
-double WithinFloat(double v)
-{
-  constexpr double kFloatMax = std::numeric_limits<float>::max();
-  return std::clamp(v, -kFloatMax, kFloatMax);
-}
+// detector's roundings live; beyond it they would be infinite.
+double WithinFloat(double v) { return Limit(v, std::numeric_limits<float>::max()); }
 
 } // namespace
 
@@ -377,13 +378,14 @@ void Varnel::OversampledRun(Chunk& chunk, int begin, int end)
     for (int i = 0; i < r; ++i)
       wet[i] = (sums[i] + downFirst[kBack + i - 32] * OSAA::coefficients[64]) - -downOffset;
 
-    // A value that may overflow, or NaN, makes the filter add every term, zero taps
-    // included; then the calls are made one by one instead.
-    bool suspect = false;
-    for (const double* values : {upFirst, upSecond, downFirst, downSecond})
-      for (int k = 0; k < kBack + r; ++k)
-        suspect |= OSAA::isSuspect(values[k]) != 0;
-    if (suspect)
+    // A value that may overflow, or NaN, makes a filter add every term, zero taps
+    // included; then the calls are made one by one instead. The run's new values are
+    // tested here, those already in a window by the filter itself.
+    int suspects = up.suspectCount() + down.suspectCount();
+    for (int i = 0; i < r; ++i)
+      suspects += OSAA::isSuspect(upFirst[kBack + i]) + OSAA::isSuspect(downFirst[kBack + i]) +
+                  OSAA::isSuspect(downSecond[kBack + i]);
+    if (suspects != 0)
       for (int i = 0; i < r; ++i)
       {
         down.push(2.0 * (gains[i] * Saturate(up.process(coloured[i]))));
