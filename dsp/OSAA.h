@@ -74,7 +74,13 @@ public:
   // count calls of push(), with x[0] to x[count - 1].
   void pushRun(const double* x, int count)
   {
-    for (int k = 0; k < count; ++k)
+    // Only the last kTaps calls leave values in the window; the ones before only flip
+    // the offset and move the position.
+    const int skipped = count > kTaps ? count - kTaps : 0;
+    if (skipped % 2 != 0)
+      offset = -offset;
+    pos = (pos + kTaps - skipped % kTaps) % kTaps;
+    for (int k = skipped; k < count; ++k)
     {
       offset = -offset;
       pos = pos == 0 ? kTaps - 1 : pos - 1;
