@@ -116,8 +116,9 @@ struct Varnel::Chunk
 // The chain runs in three passes over chunks of the block: colouring, then
 // the detector and gain law (each detector step needs the one before), then
 // the gain stage, output and meter. Every value is computed exactly as in one
-// pass per sample; the split only lets the processor overlap the work that
-// does not wait for the detector.
+// pass per sample. The split keeps the work that does not wait for the
+// detector out of the detector's loop, whose library calls would push it
+// through memory, and lets the 2x path take a whole run of samples at once.
 void Varnel::ProcessBlock(double** inputs, double** outputs, int nFrames)
 {
   const double fs = GetSampleRate();
@@ -174,7 +175,7 @@ void Varnel::ProcessBlock(double** inputs, double** outputs, int nFrames)
 // The passes work on local copies, which the compiler can keep in registers;
 // the members get the last sample's values after each pass.
 
-// Colouring and the side-chain pair.
+// Colouring and the side-chain pair. Render thread.
 void Varnel::ColourPass(Chunk& chunk)
 {
   const double* inL = chunk.in[0];
@@ -205,7 +206,7 @@ void Varnel::ColourPass(Chunk& chunk)
 }
 
 // Detector input, detector step, gain law and linear gain, then the times and
-// settings for the next step.
+// settings for the next step. Render thread.
 void Varnel::DetectorPass(Chunk& chunk, BlockState& block)
 {
   compressor comp = mComp;
@@ -246,7 +247,7 @@ void Varnel::DetectorPass(Chunk& chunk, BlockState& block)
   mGainDB = gainDB;
 }
 
-// Gain stage at the base rate or at twice the rate, mix, output, meter.
+// Gain stage at the base rate or at twice the rate, mix, output, meter. Render thread.
 void Varnel::GainPass(Chunk& chunk, const BlockState& block)
 {
   const int n = chunk.n;
@@ -316,9 +317,10 @@ void Varnel::GainPass(Chunk& chunk, const BlockState& block)
 
 // Samples [begin, end) of the chunk at twice the rate. Per host sample each half-band filter
 // takes two calls: the up-sampler the coloured sample, then 0.0; the down-sampler the wet
-// values of those two sub-samples, of which only the first call's result is used. No call's
-// window holds a result of the same run's filter outputs that is not known before the run,
-// so every filter's results for the run are formed together, calls side by side.
+// values of those two sub-samples, of which only the first call's result is used. No filter's
+// window holds its own results: the up-samplers' hold coloured samples and zeros, the
+// down-samplers' values made from the up-samplers' results. So the up-samplers' results for
+// the whole run are formed first, then the down-samplers', calls side by side. Render thread.
 void Varnel::OversampledRun(Chunk& chunk, int begin, int end)
 {
   constexpr int kBack = 64; // host samples that a call's window reaches back
