@@ -108,8 +108,8 @@ struct Varnel::Chunk
   double colouredR[kChunkFrames];
   double sidechainMeans[kChunkFrames];
   double gains[kChunkFrames];
-  double wet[2][kChunkFrames]; // after the gain, before the output gain
-  double dry[2][kChunkFrames];
+  double wet[2][kChunkFrames]; // of the oversampled samples: after the gain, before the output gain
+  double dry[2][kChunkFrames]; // of the oversampled samples: delayed
   double processed[2][kChunkFrames];
 };
 
@@ -213,34 +213,42 @@ void Varnel::DetectorPass(Chunk& chunk, BlockState& block)
   Biquad hpf = mSidechainHPF;
   double detectorIn = mDetectorIn;
   double gainDB = mGainDB;
+  // Locals, so that the stores of the gains need not be read back.
+  bool timesPending = block.timesPending;
+  double attackMs = block.attackMs, releaseMs = block.releaseMs;
+  const double rate = block.detectorRate;
+  const double restAttackCoef = block.restAttackCoef, restReleaseCoef = block.restReleaseCoef;
   const auto attackCoef = [&] {
-    if (!block.timesPending)
+    if (!timesPending)
       return comp.attackCoef;
-    return block.attackMs == kRestAttackMs ? block.restAttackCoef : VKTCOMP::coefficient(block.attackMs, block.detectorRate);
+    return attackMs == kRestAttackMs ? restAttackCoef : VKTCOMP::coefficient(attackMs, rate);
   };
   const auto releaseCoef = [&] {
-    if (!block.timesPending)
+    if (!timesPending)
       return comp.releaseCoef;
-    return block.releaseMs == kRestReleaseMs ? block.restReleaseCoef : VKTCOMP::coefficient(block.releaseMs, block.detectorRate);
+    return releaseMs == kRestReleaseMs ? restReleaseCoef : VKTCOMP::coefficient(releaseMs, rate);
   };
   for (int i = 0; i < chunk.n; ++i)
   {
     detectorIn = RoundToFloat(WithinFloat(hpf.process(chunk.sidechainMeans[i])));
     gainDB = comp.calcGain(comp.approach(VKTCOMP::target(detectorIn), attackCoef, releaseCoef));
     chunk.gains[i] = gainDB == 0.0 ? 1.0 : std::exp(gainDB * kGainDBToLinear);
-    block.attackMs = kRestAttackMs - 12.0 * gainDB;
-    block.releaseMs = kRestReleaseMs - 32.0 * gainDB;
+    attackMs = kRestAttackMs - 12.0 * gainDB;
+    releaseMs = kRestReleaseMs - 32.0 * gainDB;
     comp.setRatio(mCompression.load(std::memory_order_relaxed));
-    if (!block.timesPending)
+    if (!timesPending)
     {
       // Hold, threshold and knee are the same for every sample of the
       // block: after the first sample's calls the others change nothing.
       comp.setHold(0.0);
       comp.setThreshold(block.thrDB);
       comp.setKnee(0.25);
-      block.timesPending = true;
+      timesPending = true;
     }
   }
+  block.timesPending = timesPending;
+  block.attackMs = attackMs;
+  block.releaseMs = releaseMs;
   mComp = comp;
   mSidechainHPF = hpf;
   mDetectorIn = detectorIn;
@@ -254,7 +262,7 @@ void Varnel::GainPass(Chunk& chunk, const BlockState& block)
   int factors[kChunkFrames];
   for (int i = 0; i < n; ++i)
     factors[i] = GetOversampling().factor;
-  // Wet and dry samples, by runs of samples with one factor.
+  // The oversampled runs' wet and dry samples first; the others are formed below.
   for (int begin = 0; begin < n;)
   {
     int end = begin + 1;
@@ -262,14 +270,6 @@ void Varnel::GainPass(Chunk& chunk, const BlockState& block)
       ++end;
     if (factors[begin] == 2)
       OversampledRun(chunk, begin, end);
-    else
-      for (int i = begin; i < end; ++i)
-      {
-        chunk.wet[0][i] = chunk.gains[i] * Saturate(chunk.colouredL[i]);
-        chunk.wet[1][i] = chunk.gains[i] * Saturate(chunk.colouredR[i]);
-        chunk.dry[0][i] = FiniteOrSilence(chunk.in[0][i]);
-        chunk.dry[1][i] = FiniteOrSilence(chunk.in[1][i]);
-      }
     begin = end;
   }
 
@@ -277,18 +277,34 @@ void Varnel::GainPass(Chunk& chunk, const BlockState& block)
   VUClass vu = mVU;
   double vuValue = mVUValue;
   double meterGain = 0.0, outL = 0.0, outR = 0.0, outputGain = 0.0;
+  double wetL = 0.0, wetR = 0.0, dryL = 0.0, dryR = 0.0;
   for (int i = 0; i < n; ++i)
   {
     offset = -offset;
+    const double g = chunk.gains[i];
+    if (factors[i] == 2)
+    {
+      wetL = chunk.wet[0][i];
+      wetR = chunk.wet[1][i];
+      dryL = chunk.dry[0][i];
+      dryR = chunk.dry[1][i];
+    }
+    else
+    {
+      wetL = g * Saturate(chunk.colouredL[i]);
+      wetR = g * Saturate(chunk.colouredR[i]);
+      dryL = FiniteOrSilence(chunk.in[0][i]);
+      dryR = FiniteOrSilence(chunk.in[1][i]);
+    }
     outputGain = mOutputGain.load(std::memory_order_relaxed);
     const double mix = mMix.load(std::memory_order_relaxed);
-    outL = (1.0 - mix) * chunk.dry[0][i] + mix * (outputGain * chunk.wet[0][i]);
-    outR = (1.0 - mix) * chunk.dry[1][i] + mix * (outputGain * chunk.wet[1][i]);
+    outL = (1.0 - mix) * dryL + mix * (outputGain * wetL);
+    outR = (1.0 - mix) * dryR + mix * (outputGain * wetR);
     if (mEngaged.load(std::memory_order_relaxed) != 0)
     {
       chunk.processed[0][i] = WithinFloat(outL - offset);
       chunk.processed[1][i] = WithinFloat(outR - offset);
-      meterGain = chunk.gains[i]; // exp of the same gain in dB
+      meterGain = g; // exp of the same gain in dB
     }
     else
     {
@@ -304,12 +320,12 @@ void Varnel::GainPass(Chunk& chunk, const BlockState& block)
   mOSWork[0] = chunk.colouredL[n - 1];
   mOSWork[1] = chunk.colouredR[n - 1];
   mGain = chunk.gains[n - 1];
-  for (int c = 0; c < 2; ++c)
-  {
-    mWet[c] = chunk.wet[c][n - 1];
-    mWetOut[c] = outputGain * chunk.wet[c][n - 1];
-    mDry[c] = chunk.dry[c][n - 1];
-  }
+  mWet[0] = wetL;
+  mWet[1] = wetR;
+  mWetOut[0] = outputGain * wetL;
+  mWetOut[1] = outputGain * wetR;
+  mDry[0] = dryL;
+  mDry[1] = dryR;
   mOut[0] = outL;
   mOut[1] = outR;
   mMeterGain = meterGain;
