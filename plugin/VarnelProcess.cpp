@@ -60,7 +60,12 @@ double Limit(double v, double limit)
   return v > 0.0 ? limit : v < 0.0 ? -limit : 0.0;
 }
 
-double ColouringInput(double x) { return Limit(FiniteOrSilence(x), kColouringInputLimit); }
+double ColouringInput(double x)
+{
+  if (std::fabs(x) <= kColouringInputLimit) // every ordinary sample
+    return x;
+  return Limit(FiniteOrSilence(x), kColouringInputLimit);
+}
 
 // Within the range of single precision, where the host's samples and the
 // detector's roundings live; beyond it they would be infinite.
