@@ -10,7 +10,7 @@
 namespace {
 
 constexpr int kDryDelay = 64;     // samples; the delay of the up- and down-sampling filters in series
-constexpr int kChunkFrames = 128; // frames per pass over the block's scratch arrays
+constexpr int kChunkFrames = 256; // frames per pass over the block's scratch arrays
 // Detector times in ms: these plus 12 and 32 ms per dB of gain reduction.
 constexpr double kRestAttackMs = 15.0;
 constexpr double kRestReleaseMs = 40.0;
