@@ -25,32 +25,54 @@ inline void AddPair(L& sum, const double* near, const double* far, double tap)
   sum = sum + (a + b) * tap;
 }
 
-// Two registers of lanes at a time, so that two chains of additions overlap.
+// Four registers of lanes at a time, so that four chains of additions overlap; then one.
 template <class L>
 inline void Kernel(const double* v, double* sums, int n)
 {
   constexpr int kLanes = sizeof(L) / sizeof(double);
   const double* c = OSAA::coefficients;
   int i = 0;
-  for (; i + 2 * kLanes <= n; i += 2 * kLanes)
+  for (; i + 4 * kLanes <= n; i += 4 * kLanes)
   {
     const double* w0 = v + i;
-    const double* w1 = v + i + kLanes;
-    L a, b, s0, s1;
+    const double* w1 = w0 + kLanes;
+    const double* w2 = w1 + kLanes;
+    const double* w3 = w2 + kLanes;
+    L a, b, s0, s1, s2, s3;
     Load(w0, a);
     Load(w0 - 63, b);
     s0 = (a + b) * c[1];
     Load(w1, a);
     Load(w1 - 63, b);
     s1 = (a + b) * c[1];
-#pragma GCC unroll 8
+    Load(w2, a);
+    Load(w2 - 63, b);
+    s2 = (a + b) * c[1];
+    Load(w3, a);
+    Load(w3 - 63, b);
+    s3 = (a + b) * c[1];
     for (int m = 1; m < 32; ++m)
     {
       AddPair(s0, w0 - m, w0 + m - 63, c[2 * m + 1]);
       AddPair(s1, w1 - m, w1 + m - 63, c[2 * m + 1]);
+      AddPair(s2, w2 - m, w2 + m - 63, c[2 * m + 1]);
+      AddPair(s3, w3 - m, w3 + m - 63, c[2 * m + 1]);
     }
     std::memcpy(sums + i, &s0, sizeof(s0));
     std::memcpy(sums + i + kLanes, &s1, sizeof(s1));
+    std::memcpy(sums + i + 2 * kLanes, &s2, sizeof(s2));
+    std::memcpy(sums + i + 3 * kLanes, &s3, sizeof(s3));
+  }
+  for (; i + kLanes <= n; i += kLanes)
+  {
+    const double* w = v + i;
+    L a, b, s0;
+    Load(w, a);
+    Load(w - 63, b);
+    s0 = (a + b) * c[1];
+    for (int m = 1; m < 32; ++m)
+      AddPair(s0, w - m, w + m - 63, c[2 * m + 1]);
+    std::memcpy(sums + i, &s0, sizeof(s0));
   }
   for (; i < n; ++i)
     sums[i] = OddSum(v + i);
