@@ -7,6 +7,7 @@
 #include <random>
 
 #include "dsp/Biquad.h"
+#include "dsp/HalfBandRun.h"
 #include "dsp/OSAA.h"
 #include "dsp/VUClass.h"
 #include "dsp/compressor.h"
@@ -161,6 +162,28 @@ BENCHMARK(BM_OSAAStereoSample);
 BENCHMARK(BM_OSAAStereoSample_ShiftRegisterBefore);
 BENCHMARK(BM_OSAAProcess_Independent);
 BENCHMARK(BM_OSAAProcess_Independent_ShiftRegisterBefore);
+
+// The odd-tap sums of a run of 128 calls, as the oversampled path forms them: two lanes
+// per register, and the widest registers the processor has. Reported per call.
+template <void (*Sums)(const double*, double*, int)>
+void runHalfBandSums(benchmark::State& state)
+{
+  const auto& x = signal();
+  constexpr int kRun = 128;
+  double sums[kRun];
+  size_t start = 63;
+  for (auto _ : state)
+  {
+    Sums(x.data() + start, sums, kRun);
+    benchmark::DoNotOptimize(sums);
+    start = start + kRun + 63 < kSignalLength ? start + kRun : 63;
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kRun);
+}
+void BM_HalfBandRunSums_Baseline(benchmark::State& state) { runHalfBandSums<halfband::OddSumsBaseline>(state); }
+void BM_HalfBandRunSums_Widest(benchmark::State& state) { runHalfBandSums<halfband::OddSums>(state); }
+BENCHMARK(BM_HalfBandRunSums_Baseline);
+BENCHMARK(BM_HalfBandRunSums_Widest);
 
 void BM_VUStep(benchmark::State& state)
 {

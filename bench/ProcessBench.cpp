@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "config/EParams.h"
+#include "dsp/Biquad.h"
+#include "dsp/compressor.h"
 #include "plugin/Varnel.h"
 #include "platform/iplug/InstanceInfo.h"
 #include "platform/iplug/MakePlug.h"
@@ -71,6 +73,45 @@ void BM_ProcessBlock(benchmark::State& state)
 }
 // Arguments: oversampling factor, "Threshold" value times 100.
 BENCHMARK(BM_ProcessBlock)->ArgNames({"factor", "threshold"})->Args({0, 100})->Args({2, 100});
+
+// The floor of the block processing: the detector's dependent chain alone (high-pass,
+// table step, the one detector coefficient the step needs, the gain law in dB, the next
+// times), on the mean of the same material with the same settings. Each step waits for the
+// one before, so no reordering of the rest of the chain can run faster than this.
+void BM_DetectorChainFloor(benchmark::State& state)
+{
+  const double thrDB = ((static_cast<double>(state.range(0)) / 100.0 + 1.0) * 0.25) * 96.0 - 96.0;
+  StereoSignal signal = MakeTestSignal(kSignalFrames);
+  std::vector<double> means(kSignalFrames);
+  for (int i = 0; i < kSignalFrames; ++i)
+    means[i] = static_cast<float>((signal.left[i] + signal.right[i]) * 0.5);
+  compressor comp;
+  comp.VKTCOMP::init(0, 10.0, 100.0, 0.0, kRate);
+  comp.reset(4.0, thrDB, 0.25);
+  Biquad hpf(Biquad::kHighpass, 20.0 / kRate, 0.707, 0.0);
+  double attackMs = 15.0, releaseMs = 40.0;
+  int pos = 0;
+  for (auto _ : state)
+  {
+    for (int i = pos; i < pos + kBlock; ++i)
+    {
+      const double in = static_cast<float>(hpf.process(means[i]));
+      const double env = comp.approach(
+        VKTCOMP::target(in), [&] { return VKTCOMP::coefficient(attackMs, kRate); },
+        [&] { return VKTCOMP::coefficient(releaseMs, kRate); });
+      const double gainDB = comp.calcGain(env);
+      attackMs = 15.0 - 12.0 * gainDB;
+      releaseMs = 40.0 - 32.0 * gainDB;
+    }
+    benchmark::DoNotOptimize(comp.envelope);
+    pos += kBlock;
+    if (pos + kBlock > kSignalFrames)
+      pos = 0;
+  }
+  ReportFrames(state);
+}
+// Argument: "Threshold" value times 100, as for the block processing.
+BENCHMARK(BM_DetectorChainFloor)->ArgNames({"threshold"})->Arg(100);
 
 // The same work in the plain one-pass form (both detector coefficients and
 // the meter factor every sample, eight shift-register half-band calls): the

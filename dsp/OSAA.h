@@ -71,6 +71,36 @@ public:
     ring[pos + kTaps] = v;
   }
 
+  // count calls of push(), with x[0] to x[count - 1].
+  void pushRun(const double* x, int count)
+  {
+    // Only the last kTaps calls leave values in the window; the ones before only flip
+    // the offset and move the position.
+    const int skipped = count > kTaps ? count - kTaps : 0;
+    if (skipped % 2 != 0)
+      offset = -offset;
+    pos = (pos + kTaps - skipped % kTaps) % kTaps;
+    for (int k = skipped; k < count; ++k)
+    {
+      offset = -offset;
+      pos = pos == 0 ? kTaps - 1 : pos - 1;
+      const double v = x[k] + offset;
+      ring[pos] = v;
+      ring[pos + kTaps] = v;
+    }
+    // The counts of the window, afresh.
+    const double* h = ring + pos;
+    suspects = 0;
+    sameSignNonOffsets = 0;
+    otherSignNonOffsets = 0;
+    for (int k = 0; k < kTaps; ++k)
+      suspects += isSuspect(h[k]);
+    for (int k = 0; k < kTaps; k += 2)
+      sameSignNonOffsets += h[k] != offset;
+    for (int k = 1; k < kTaps; k += 2)
+      otherSignNonOffsets += h[k] != -offset;
+  }
+
   // The second half of process(): the result for the values stored so far.
   double output() const
   {
@@ -133,14 +163,20 @@ public:
     otherSignNonOffsets = 64;
   }
 
-  // The offset the last call added (+1e-15 or -1e-15; +1e-15 before the first call).
-  double denormalOffset() const { return offset; }
+  // Values in the window that make every term take part.
+  int suspectCount() const { return suspects; }
 
-private:
+  // The value stored k calls ago (0 the newest, up to 128), its offset included.
+  double history(int k) const { return ring[pos + k]; }
+
   // Values whose pair sums may overflow, and NaN and infinities: with one in
   // the window a zero tap may give NaN, so every term must take part.
   static int isSuspect(double v) { return !(std::fabs(v) < 0x1p1022); }
 
+  // The offset the last call added (+1e-15 or -1e-15; +1e-15 before the first call).
+  double denormalOffset() const { return offset; }
+
+private:
   static double allTermsSum(const double* h)
   {
     double sum = (h[0] + h[128]) * coefficients[0];

@@ -47,6 +47,14 @@ public:
 private:
   friend struct VarnelInspector; // tests look at the fields
 
+  // The passes of ProcessBlock over one chunk of a block, in this order; all on the render thread.
+  struct BlockState;
+  struct Chunk;
+  void ColourPass(Chunk& chunk);                                // colouring and the side-chain pair
+  void DetectorPass(Chunk& chunk, BlockState& block);           // detector and gain law
+  void GainPass(Chunk& chunk, const BlockState& block);         // gain stage, output and meter
+  void OversampledRun(Chunk& chunk, int begin, int end);        // the gain stage's 2x samples
+
   OversamplingSetting GetOversampling() const { return mOversampling.load(std::memory_order_relaxed); }
 
   // Written by OnParamChange, read by the render thread.

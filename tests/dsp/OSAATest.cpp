@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 #include <random>
+#include <vector>
 
 #include "dsp/OSAA.h"
 #include "tests/support/ReferenceOSAA.h"
@@ -238,6 +239,37 @@ TEST(OSAA, SplitAndGroupedCallsMatchTheShiftRegister)
       down[c].push(2.0 * z[c]);
       refDown[c].process(2.0 * refZ[c]);
     }
+  }
+}
+
+} // namespace
+
+namespace {
+
+// pushRun() is a run of push() calls: the same window, offset and counts, so every later
+// result is the same, over the stream's NaNs, overflows and runs of bare offsets.
+TEST(OSAA, PushRunMatchesSinglePushes)
+{
+  OSAA run, single;
+  Stream stream;
+  std::mt19937 lengths(5);
+  std::vector<double> values;
+  for (int n = 0; n < 100000;)
+  {
+    values.resize(lengths() % 300);
+    for (double& v : values)
+      v = stream.next(n++);
+    run.pushRun(values.data(), static_cast<int>(values.size()));
+    for (double v : values)
+      single.push(v);
+    ASSERT_EQ(run.suspectCount(), single.suspectCount()) << n;
+    ASSERT_EQ(bitsOf(run.denormalOffset()), bitsOf(single.denormalOffset())) << n;
+    for (int k = 0; k < OSAA::kTaps; ++k)
+      ASSERT_EQ(bitsOf(run.history(k)), bitsOf(single.history(k))) << n << " distance " << k;
+    // The next call reads the counts: with them the results are the same.
+    const double x = stream.next(n++);
+    const double a = run.process(x), b = single.process(x);
+    ASSERT_TRUE(bitsOf(a) == bitsOf(b) || (std::isnan(a) && std::isnan(b))) << n;
   }
 }
 
