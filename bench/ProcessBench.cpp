@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/FrameCounters.h"
 #include "config/EParams.h"
 #include "dsp/Biquad.h"
 #include "dsp/compressor.h"
@@ -21,12 +22,10 @@ constexpr double kRate = 48000.0;
 constexpr int kBlock = 512;
 constexpr int kSignalFrames = 48000 * 4;
 
-// ns per frame, and seconds of audio per CPU second.
-void ReportFrames(benchmark::State& state)
+// ns per frame, and seconds of audio per CPU second, for a loop of one block per iteration.
+void ReportBlocks(benchmark::State& state, const LoopClock& clock)
 {
-  const double frames = static_cast<double>(kBlock) * static_cast<double>(state.iterations());
-  state.counters["ns_per_frame"] = benchmark::Counter(frames, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-  state.counters["realtime_x"] = benchmark::Counter(frames / kRate, benchmark::Counter::kIsRate);
+  ReportFrames(state, static_cast<double>(kBlock) * static_cast<double>(state.iterations()), kRate, clock);
 }
 
 void Change(Varnel& varnel, int idx, double value)
@@ -54,6 +53,7 @@ void BM_ProcessBlock(benchmark::State& state)
   double gainSum = 0.0;
   long blocks = 0;
   int pos = 0;
+  const LoopClock clock(LoopClock::kProcessorTime);
   for (auto _ : state)
   {
     double* in[4] = {signal.left.data() + pos, signal.right.data() + pos, zeros.data(), zeros.data()};
@@ -68,7 +68,7 @@ void BM_ProcessBlock(benchmark::State& state)
     if (pos + kBlock > kSignalFrames)
       pos = 0;
   }
-  ReportFrames(state);
+  ReportBlocks(state, clock);
   state.counters["mean_gain_dB"] = blocks ? gainSum / blocks : 0.0;
 }
 // Arguments: oversampling factor, "Threshold" value times 100.
@@ -91,6 +91,7 @@ void BM_DetectorChainFloor(benchmark::State& state)
   Biquad hpf(Biquad::kHighpass, 20.0 / kRate, 0.707, 0.0);
   double attackMs = 15.0, releaseMs = 40.0;
   int pos = 0;
+  const LoopClock clock(LoopClock::kProcessorTime);
   for (auto _ : state)
   {
     for (int i = pos; i < pos + kBlock; ++i)
@@ -108,7 +109,7 @@ void BM_DetectorChainFloor(benchmark::State& state)
     if (pos + kBlock > kSignalFrames)
       pos = 0;
   }
-  ReportFrames(state);
+  ReportBlocks(state, clock);
 }
 // Argument: "Threshold" value times 100, as for the block processing.
 BENCHMARK(BM_DetectorChainFloor)->ArgNames({"threshold"})->Arg(100);
@@ -127,6 +128,7 @@ void BM_ProcessBlock_OnePassBefore(benchmark::State& state)
   StereoSignal signal = MakeTestSignal(kSignalFrames);
   std::vector<double> zeros(kBlock, 0.0), outL(kBlock), outR(kBlock);
   int pos = 0;
+  const LoopClock clock(LoopClock::kProcessorTime);
   for (auto _ : state)
   {
     double* in[4] = {signal.left.data() + pos, signal.right.data() + pos, zeros.data(), zeros.data()};
@@ -137,7 +139,7 @@ void BM_ProcessBlock_OnePassBefore(benchmark::State& state)
     if (pos + kBlock > kSignalFrames)
       pos = 0;
   }
-  ReportFrames(state);
+  ReportBlocks(state, clock);
 }
 BENCHMARK(BM_ProcessBlock_OnePassBefore)->ArgNames({"factor", "threshold"})->Args({0, 100})->Args({2, 100});
 
