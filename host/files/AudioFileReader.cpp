@@ -31,12 +31,11 @@ AudioFileReader::AudioFileReader(std::string path) : mPath(std::move(path))
   mFile.reset(sf_open(mPath.c_str(), SFM_READ, &mInfo));
   if (!mFile)
     throw HostError(mPath + ": cannot read as audio: " + sf_strerror(nullptr));
-  std::string fault = CheckWavIntegrity(mPath);
-  if (!fault.empty())
-    ;
-  else if (mInfo.channels < 1)
+  // Only a regular file is looked at twice: a second reader of a pipe could take its bytes.
+  std::string fault = S_ISREG(st.st_mode) ? CheckWavIntegrity(mPath) : std::string();
+  if (fault.empty() && mInfo.channels < 1)
     fault = "no channels";
-  else if (mInfo.samplerate < 1)
+  else if (fault.empty() && mInfo.samplerate < 1)
     fault = "invalid sample rate";
   if (!fault.empty())
     throw HostError(mPath + ": " + fault);
