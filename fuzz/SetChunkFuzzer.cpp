@@ -12,6 +12,7 @@
 #include "platform/iplug/aax/IPlugAAX.h"
 #include "plugin/Varnel.h"
 #include "tests/support/FakeController.h"
+#include "tests/support/NewEffect.h"
 #include "tests/support/VarnelInspector.h"
 
 namespace {
@@ -31,12 +32,8 @@ struct Instance
 {
   explicit Instance(bool withEditor)
   {
-    IACFUnknown* unknown = iplug::IPlugAAX::Create();
-    Check(unknown != nullptr, "instance created");
-    void* iface = nullptr;
-    unknown->QueryInterface(IID_AAX_IEffectParameters, &iface);
-    unknown->Release();
-    effect = static_cast<AAX_IEffectParameters*>(iface);
+    effect = testhost::NewEffect();
+    Check(effect != nullptr, "instance created");
     varnel = dynamic_cast<Varnel*>(effect);
     controller.effect = effect;
     effect->Initialize(&controller);

@@ -9,6 +9,7 @@
 #include "platform/iplug/aax/IPlugAAX.h"
 #include "plugin/Varnel.h"
 #include "tests/support/FakeController.h"
+#include "tests/support/NewEffect.h"
 
 namespace {
 
@@ -45,15 +46,12 @@ int main(int argc, char** argv)
   }
   const std::string dir = argv[1];
 
-  IACFUnknown* unknown = iplug::IPlugAAX::Create();
-  void* iface = nullptr;
-  if (!unknown || unknown->QueryInterface(IID_AAX_IEffectParameters, &iface) != ACF_OK)
+  AAX_IEffectParameters* effect = testhost::NewEffect();
+  if (!effect)
   {
     std::fprintf(stderr, "cannot create an instance\n");
     return 1;
   }
-  unknown->Release();
-  auto* effect = static_cast<AAX_IEffectParameters*>(iface);
   testhost::FakeController controller;
   controller.effect = effect;
   effect->Initialize(&controller);

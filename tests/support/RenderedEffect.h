@@ -12,6 +12,7 @@
 #include "platform/iplug/aax/IPlugAAX.h"
 #include "plugin/Varnel.h"
 #include "tests/support/FakeController.h"
+#include "tests/support/NewEffect.h"
 
 namespace testhost {
 
@@ -20,13 +21,9 @@ class RenderedEffect
 public:
   RenderedEffect()
   {
-    IACFUnknown* unknown = iplug::IPlugAAX::Create();
-    if (!unknown)
+    effect = NewEffect();
+    if (!effect)
       std::abort();
-    void* iface = nullptr;
-    unknown->QueryInterface(IID_AAX_IEffectParameters, &iface);
-    unknown->Release();
-    effect = static_cast<AAX_IEffectParameters*>(iface);
     varnel = dynamic_cast<Varnel*>(effect);
     controller.effect = effect;
     if (!varnel || effect->Initialize(&controller) != AAX_SUCCESS ||

@@ -12,6 +12,7 @@
 #include "config/EParams.h"
 #include "plugin/Varnel.h"
 #include "tests/support/FakeController.h"
+#include "tests/support/NewEffect.h"
 #include "tests/support/StateLayout.h"
 
 namespace {
@@ -51,12 +52,8 @@ protected:
   void SetUp() override
   {
     controller = testhost::FakeController{};
-    IACFUnknown* unknown = iplug::IPlugAAX::Create();
-    ASSERT_NE(unknown, nullptr);
-    void* iface = nullptr;
-    ASSERT_EQ(unknown->QueryInterface(IID_AAX_IEffectParameters, &iface), ACF_OK);
-    unknown->Release();
-    effect = static_cast<AAX_IEffectParameters*>(iface);
+    effect = testhost::NewEffect();
+    ASSERT_NE(effect, nullptr);
     varnel = dynamic_cast<Varnel*>(effect);
     ASSERT_NE(varnel, nullptr);
     controller.effect = effect;

@@ -5,6 +5,7 @@
 #include "platform/iplug/aax/IPlugAAX.h"
 #include "plugin/Varnel.h"
 #include "tests/support/FakeController.h"
+#include "tests/support/NewEffect.h"
 #include "tests/support/VarnelInspector.h"
 
 namespace {
@@ -20,12 +21,8 @@ std::vector<float> Signal(int n, int offset)
 TEST(VarnelRender, MasterBypassDelaysByTheReportedLatencyWithoutProcessing)
 {
   testhost::FakeController controller;
-  IACFUnknown* unknown = iplug::IPlugAAX::Create();
-  ASSERT_NE(unknown, nullptr);
-  void* iface = nullptr;
-  ASSERT_EQ(unknown->QueryInterface(IID_AAX_IEffectParameters, &iface), ACF_OK);
-  unknown->Release();
-  auto* effect = static_cast<AAX_IEffectParameters*>(iface);
+  AAX_IEffectParameters* effect = testhost::NewEffect();
+  ASSERT_NE(effect, nullptr);
   auto* varnel = dynamic_cast<Varnel*>(effect);
   controller.effect = effect;
   ASSERT_EQ(effect->Initialize(&controller), AAX_SUCCESS);
