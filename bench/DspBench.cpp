@@ -130,12 +130,10 @@ void BM_OSAAStereoSample(benchmark::State& state)
     f->downR.push(2.0 * f->upR.process(-x[i]));
     f->upL.push(0.0);
     f->upR.push(0.0);
-    double r[4];
-    OSAA::outputs(f->downL, f->downR, f->upL, f->upR, r);
-    f->downL.push(2.0 * r[2]);
-    f->downR.push(2.0 * r[3]);
-    benchmark::DoNotOptimize(r[0]);
-    benchmark::DoNotOptimize(r[1]);
+    benchmark::DoNotOptimize(f->downL.output());
+    benchmark::DoNotOptimize(f->downR.output());
+    f->downL.push(2.0 * f->upL.output());
+    f->downR.push(2.0 * f->upR.output());
     i = (i + 1) % kSignalLength;
   }
 }

@@ -116,41 +116,6 @@ public:
     return sum - offset;
   }
 
-  // output() of four filters at once: their running sums are independent,
-  // so forming them side by side lets the additions of all four overlap.
-  static void outputs(const OSAA& f0, const OSAA& f1, const OSAA& f2, const OSAA& f3, double (&results)[4])
-  {
-    if ((f0.suspects | f1.suspects | f2.suspects | f3.suspects) != 0)
-    {
-      results[0] = f0.output();
-      results[1] = f1.output();
-      results[2] = f2.output();
-      results[3] = f3.output();
-      return;
-    }
-    const double* h0 = f0.ring + f0.pos;
-    const double* h1 = f1.ring + f1.pos;
-    const double* h2 = f2.ring + f2.pos;
-    const double* h3 = f3.ring + f3.pos;
-    const double* c = coefficients;
-    double s0 = (h0[1] + h0[127]) * c[1];
-    double s1 = (h1[1] + h1[127]) * c[1];
-    double s2 = (h2[1] + h2[127]) * c[1];
-    double s3 = (h3[1] + h3[127]) * c[1];
-#pragma GCC unroll 32
-    for (int k = 3; k < 64; k += 2)
-    {
-      s0 = s0 + (h0[k] + h0[128 - k]) * c[k];
-      s1 = s1 + (h1[k] + h1[128 - k]) * c[k];
-      s2 = s2 + (h2[k] + h2[128 - k]) * c[k];
-      s3 = s3 + (h3[k] + h3[128 - k]) * c[k];
-    }
-    results[0] = (s0 + h0[64] * c[64]) - f0.offset;
-    results[1] = (s1 + h1[64] * c[64]) - f1.offset;
-    results[2] = (s2 + h2[64] * c[64]) - f2.offset;
-    results[3] = (s3 + h3[64] * c[64]) - f3.offset;
-  }
-
   // The effect's reset: zeros the history; the offset keeps alternating
   // from where it was.
   void clearHistory()

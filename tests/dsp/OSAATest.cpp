@@ -197,11 +197,10 @@ TEST(OSAA, MatchesTheShiftRegisterBitForBit)
   EXPECT_LT(nanResults, 300000);
 }
 
-// push() and output() split process(); outputs() forms several results at
-// once. Four filters in the effect's pattern: two up-samplers fed
-// zero-stuffed audio, two down-samplers fed their output, one result of
-// each pair of calls discarded.
-TEST(OSAA, SplitAndGroupedCallsMatchTheShiftRegister)
+// push() and output() split process(). Four filters in the effect's pattern:
+// two up-samplers fed zero-stuffed audio, two down-samplers fed their output,
+// one result of each pair of calls discarded.
+TEST(OSAA, SplitCallsMatchTheShiftRegister)
 {
   OSAA up[2], down[2];
   ReferenceOSAA refUp[2], refDown[2];
@@ -229,11 +228,10 @@ TEST(OSAA, SplitAndGroupedCallsMatchTheShiftRegister)
       up[c].push(0.0);
       refZ[c] = refUp[c].process(0.0);
     }
-    double grouped[4];
-    OSAA::outputs(down[0], down[1], up[0], up[1], grouped);
-    w[0] = grouped[0], w[1] = grouped[1], z[0] = grouped[2], z[1] = grouped[3];
     for (int c = 0; c < 2; ++c)
     {
+      w[c] = down[c].output();
+      z[c] = up[c].output();
       ASSERT_TRUE(bitsOf(w[c]) == bitsOf(refW[c]) || (std::isnan(w[c]) && std::isnan(refW[c]))) << n;
       ASSERT_TRUE(bitsOf(z[c]) == bitsOf(refZ[c]) || (std::isnan(z[c]) && std::isnan(refZ[c]))) << n;
       down[c].push(2.0 * z[c]);
