@@ -14,10 +14,6 @@
 namespace varnel::host {
 namespace {
 
-// The parameters are read from a stereo instance in a 48 kHz session.
-constexpr int kChannels = 2;
-constexpr float kSampleRate = 48000.f;
-
 class DescribeCommand : public HostCommand
 {
 public:
@@ -33,7 +29,7 @@ public:
     Bundle bundle(mBundle.empty() ? Bundle::DefaultPath() : mBundle, &loop);
     std::vector<HostParameter> parameters;
     {
-      PluginInstance instance(bundle, kChannels, kSampleRate);
+      PluginInstance instance(bundle, PluginInstance::kSessionChannels, PluginInstance::kSessionSampleRate);
       parameters = instance.Parameters().Parameters();
     }
     const DescribedBundle described { bundle.Path(), bundle.BinaryPath(), &bundle.GetDescription(), &parameters };
@@ -51,6 +47,6 @@ private:
 const CommandDescriptor kDescribeCommand { "describe",
                                            "Shows the bundle's description and its parameters (name, range, "
                                            "default, unit, steps)",
-                                           [] { return std::unique_ptr<HostCommand>(new DescribeCommand); } };
+                                           &MakeCommand<DescribeCommand> };
 
 } // namespace varnel::host

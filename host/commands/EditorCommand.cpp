@@ -24,9 +24,6 @@
 namespace varnel::host {
 namespace {
 
-// Without a file the instance runs as a stereo insert in a 48 kHz session.
-constexpr int kIdleChannels = 2;
-constexpr float kIdleSampleRate = 48000.f;
 // Until the editor says how big it is.
 constexpr int kFirstWidth = 718;
 constexpr int kFirstHeight = 271;
@@ -85,10 +82,7 @@ int OpenEditor(const EditorOptions& options, CommandStreams& io)
   }
   std::optional<std::string> stateIn;
   if (options.stateIn)
-  {
-    stateIn = ReadStateFile(*options.stateIn);
-    CheckStateChunk(*stateIn, *options.stateIn);
-  }
+    stateIn = ReadCheckedStateFile(*options.stateIn);
   if (options.stateOut)
   {
     AtomicFile probe(*options.stateOut);
@@ -98,8 +92,8 @@ int OpenEditor(const EditorOptions& options, CommandStreams& io)
   CheckEditorResources(bundlePath);
   RunLoop loop;
   Bundle bundle(bundlePath, &loop);
-  PluginInstance instance(bundle, audio ? audio->NumChannels() : kIdleChannels,
-                          audio ? static_cast<float>(audio->sampleRate) : kIdleSampleRate);
+  PluginInstance instance(bundle, audio ? audio->NumChannels() : PluginInstance::kSessionChannels,
+                          audio ? static_cast<float>(audio->sampleRate) : PluginInstance::kSessionSampleRate);
   if (stateIn)
     instance.SetChunk(*stateIn);
   instance.Controller().DeliverPendingRequests();
@@ -157,6 +151,6 @@ private:
 
 const CommandDescriptor kEditorCommand { "editor",
                                          "Opens the editor in an X window; closing it or Ctrl-C ends the session",
-                                         [] { return std::unique_ptr<HostCommand>(new EditorCommand); } };
+                                         &MakeCommand<EditorCommand> };
 
 } // namespace varnel::host

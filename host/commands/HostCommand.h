@@ -35,4 +35,11 @@ struct CommandDescriptor
   std::unique_ptr<HostCommand> (*make)();
 };
 
+// The `make` of a descriptor: `&MakeCommand<RenderCommand>`.
+template <class Command>
+std::unique_ptr<HostCommand> MakeCommand()
+{
+  return std::make_unique<Command>();
+}
+
 } // namespace varnel::host

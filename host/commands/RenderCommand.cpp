@@ -80,10 +80,7 @@ int RenderFiles(const RenderOptions& options, CommandStreams& io)
     settings.automationSource = automation.Source();
   }
   if (options.stateIn)
-  {
-    settings.stateIn = ReadStateFile(*options.stateIn);
-    CheckStateChunk(*settings.stateIn, *options.stateIn);
-  }
+    settings.stateIn = ReadCheckedStateFile(*options.stateIn);
 
   // Unwritable destinations fail now, not after a long render; neither appears until both are done.
   SignalCleanup cleanup;
@@ -134,6 +131,6 @@ private:
 } // namespace
 
 const CommandDescriptor kRenderCommand { "render", "Processes IN through the plug-in into OUT, aligned with IN",
-                                         [] { return std::unique_ptr<HostCommand>(new RenderCommand); } };
+                                         &MakeCommand<RenderCommand> };
 
 } // namespace varnel::host

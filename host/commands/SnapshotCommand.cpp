@@ -21,7 +21,6 @@
 #include <cairo.h>
 
 #include <cmath>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,12 +28,9 @@
 namespace varnel::host {
 namespace {
 
-constexpr int kChannels = 2;
-constexpr float kSampleRate = 48000.f;
 // The editor's own limits for its draw scale.
 constexpr double kMinScale = 0.5;
 constexpr double kMaxScale = 2.0;
-constexpr size_t kEditorScaleOffset = 8;
 
 struct SnapshotOptions
 {
@@ -57,7 +53,7 @@ void SetEditorScale(PluginInstance& instance, EditorView& view, float scale)
   if (chunk.size() != kStateChunkSize)
     throw HostError("--scale: the plug-in's state has " + std::to_string(chunk.size()) + " bytes, not " +
                     std::to_string(kStateChunkSize));
-  std::memcpy(chunk.data() + kEditorScaleOffset, &scale, sizeof scale);
+  PatchEditorScale(chunk, scale);
   instance.SetChunk(chunk);
 }
 
@@ -102,10 +98,7 @@ int DrawSnapshot(const SnapshotOptions& options, CommandStreams& io)
     throw UsageError("missing OUT.png");
   std::optional<std::string> stateIn;
   if (options.stateIn)
-  {
-    stateIn = ReadStateFile(*options.stateIn);
-    CheckStateChunk(*stateIn, *options.stateIn);
-  }
+    stateIn = ReadCheckedStateFile(*options.stateIn);
   {
     AtomicFile probe(options.output);
   }
@@ -114,7 +107,7 @@ int DrawSnapshot(const SnapshotOptions& options, CommandStreams& io)
   CheckEditorResources(bundlePath);
   RunLoop loop;
   Bundle bundle(bundlePath, &loop);
-  PluginInstance instance(bundle, kChannels, kSampleRate);
+  PluginInstance instance(bundle, PluginInstance::kSessionChannels, PluginInstance::kSessionSampleRate);
   if (stateIn)
     instance.SetChunk(*stateIn);
   for (const auto& setting : options.settings)
@@ -165,6 +158,6 @@ private:
 } // namespace
 
 const CommandDescriptor kSnapshotCommand { "snapshot", "Draws the editor offscreen after the settings and writes a PNG",
-                                           [] { return std::unique_ptr<HostCommand>(new SnapshotCommand); } };
+                                           &MakeCommand<SnapshotCommand> };
 
 } // namespace varnel::host

@@ -41,6 +41,6 @@ private:
 } // namespace
 
 const CommandDescriptor kStateCommand { "state", "state show FILE: prints a saved state's settings and editor size",
-                                        [] { return std::unique_ptr<HostCommand>(new StateCommand); } };
+                                        &MakeCommand<StateCommand> };
 
 } // namespace varnel::host

@@ -11,8 +11,7 @@ namespace {
 
 std::string WrongSize(int64_t size)
 {
-  return "not a Varnel state chunk (" + std::to_string(size) + " bytes, expected " + std::to_string(kStateChunkSize) +
-         ")";
+  return WrongStateSize(static_cast<size_t>(size));
 }
 
 } // namespace
@@ -21,6 +20,13 @@ std::string ReadStateFile(const std::string& path)
 {
   const SizeRule exactly { static_cast<int64_t>(kStateChunkSize), static_cast<int64_t>(kStateChunkSize), WrongSize };
   return ReadBoundedFile(path, "", exactly);
+}
+
+std::string ReadCheckedStateFile(const std::string& path)
+{
+  std::string bytes = ReadStateFile(path);
+  CheckStateChunk(bytes, path);
+  return bytes;
 }
 
 void CheckStateChunk(const std::string& bytes, const std::string& source)

@@ -40,15 +40,20 @@ std::string Meaning(int index, double v)
 
 } // namespace
 
+std::string WrongStateSize(size_t size)
+{
+  return "not a Varnel state chunk (" + std::to_string(size) + " bytes, expected " + std::to_string(kStateChunkSize) +
+         ")";
+}
+
 DecodedState DecodeStateChunk(const std::string& bytes, const std::string& source)
 {
   if (bytes.size() != kStateChunkSize)
-    throw HostError(source + ": not a Varnel state chunk (" + std::to_string(bytes.size()) +
-                    " bytes, expected " + std::to_string(kStateChunkSize) + ")");
+    throw HostError(source + ": " + WrongStateSize(bytes.size()));
   DecodedState state;
   state.editorWidth = ReadRaw<int32_t>(bytes, 0);
   state.editorHeight = ReadRaw<int32_t>(bytes, 4);
-  state.editorScale = ReadRaw<float>(bytes, 8);
+  state.editorScale = ReadRaw<float>(bytes, kStateEditorScaleOffset);
   for (int i = 0; i < kStateNumValues; ++i)
     state.values[i] = ReadRaw<double>(bytes, StateValueOffset(i));
   return state;
@@ -57,6 +62,11 @@ DecodedState DecodeStateChunk(const std::string& bytes, const std::string& sourc
 void PatchStateValue(std::string& bytes, int index, double value)
 {
   std::memcpy(bytes.data() + StateValueOffset(index), &value, sizeof value);
+}
+
+void PatchEditorScale(std::string& bytes, float scale)
+{
+  std::memcpy(bytes.data() + kStateEditorScaleOffset, &scale, sizeof scale);
 }
 
 std::string DescribeState(const DecodedState& state)

@@ -11,6 +11,7 @@
 namespace varnel::host {
 
 inline constexpr size_t kStateChunkSize = 84;
+inline constexpr size_t kStateEditorScaleOffset = 8;
 inline constexpr size_t kStateValuesOffset = 12;
 inline constexpr int kStateNumValues = 9;
 
@@ -47,10 +48,13 @@ struct DecodedState
   std::array<double, kStateNumValues> values {};
 };
 
+// What is wrong with a chunk of `size` bytes.
+std::string WrongStateSize(size_t size);
 // Throws HostError, naming `source`, unless the chunk has exactly the expected size.
 DecodedState DecodeStateChunk(const std::string& bytes, const std::string& source);
-// Overwrites one value in place; the chunk must have the expected size.
+// Overwrite one value, or the editor scale, in place; the chunk must have the expected size.
 void PatchStateValue(std::string& bytes, int index, double value);
+void PatchEditorScale(std::string& bytes, float scale);
 // The lines `state show` prints.
 std::string DescribeState(const DecodedState& state);
 

@@ -19,6 +19,9 @@ class PluginInstance
 {
 public:
   static constexpr int kMaxChannels = 2;
+  // An instance with no audio file to follow runs as a stereo insert in a 48 kHz session.
+  static constexpr int kSessionChannels = 2;
+  static constexpr float kSessionSampleRate = 48000.f;
 
   // Throws HostError when the bundle has no component for `channels` or creation fails.
   PluginInstance(const Bundle& bundle, int channels, float sampleRate);
